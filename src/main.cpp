@@ -1,0 +1,19 @@
+// Mowfield: the game's entry point. `mowfield [options]` plays; `mowfield save ...` is
+// the save-file tool.
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/Engine.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = platform::CommandLine::Parse(args);
+  if (auto* err = std::get_if<platform::CommandLineError>(&parsed)) {
+    std::fprintf(err->exitCode == 0 ? stdout : stderr, "%s\n", err->message.c_str());
+    return err->exitCode;
+  }
+  return platform::Engine::Run(std::get<platform::Options>(parsed));
+}

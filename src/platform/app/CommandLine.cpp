@@ -1,0 +1,52 @@
+#include "platform/app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace platform {
+
+std::string CommandLine::Usage() {
+  return "usage: mowfield [--headless] [--autopilot] [--seconds S] [--frame-time S] [--seed N]\n"
+         "                [--data-dir DIR] [--scene N|FILE] [--screenshot FILE --frames N]\n"
+         "       mowfield save dump|write|check FILE";
+}
+
+std::variant<Options, CommandLineError> CommandLine::Parse(const std::vector<std::string>& args) {
+  Options o;
+  CLI::App app{"Mowfield", "mowfield"};
+  app.set_help_flag("-h,--help", "this text");
+  app.add_flag("--headless", o.headless, "run without window or sound");
+  app.add_flag("--autopilot", o.autopilot, "let the vehicle drive itself");
+  float seconds = 0, frameTime = 0;
+  uint64_t seed = 0;
+  std::string dataDir, scene, screenshot;
+  auto* secondsOpt = app.add_option("--seconds", seconds, "run this long, then quit")->check(CLI::PositiveNumber);
+  auto* frameOpt = app.add_option("--frame-time", frameTime, "fixed frame time of headless runs (seconds)")
+                       ->check(CLI::Range(0.0001f, 1.0f));
+  auto* seedOpt = app.add_option("--seed", seed, "seed of the random generator (replays)");
+  auto* dataOpt = app.add_option("--data-dir", dataDir, "where saves and preferences live");
+  auto* sceneOpt = app.add_option("--scene", scene, "build index or scene file to start with");
+  auto* shotOpt = app.add_option("--screenshot", screenshot, "write a PNG of the window after --frames");
+  app.add_option("--frames", o.frames, "frames to render before the screenshot")->check(CLI::NonNegativeNumber);
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return CommandLineError{app.help(), 0};
+  } catch (const CLI::ParseError& e) {
+    return CommandLineError{std::string("mowfield: ") + e.what() + "\n" + Usage(), 2};
+  }
+  if (*secondsOpt) o.seconds = seconds;
+  if (*frameOpt) o.frameTime = frameTime;
+  if (*seedOpt) o.seed = seed;
+  if (*dataOpt) {
+    if (dataDir.empty()) return CommandLineError{"mowfield: --data-dir needs a directory\n" + Usage(), 2};
+    o.dataDir = dataDir;
+  }
+  if (*sceneOpt) o.scene = scene;
+  if (*shotOpt) o.screenshot = screenshot;
+  if (o.screenshot && o.frames <= 0) o.frames = 1;
+  return o;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The game's log: info and error lines to stderr and to "log.txt" in the data directory.
+// Tests capture lines with a LogCapture instead of reading stderr.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // Starts writing "log.txt" in the data directory (truncating the previous run's file).
+  // Before this is called lines go to stderr only.
+  static void OpenFile();
+  static void CloseFile();
+  // Stderr echo can be turned off (tests keep the console quiet).
+  static void SetEcho(bool echo);
+};
+
+// While alive, every line is also recorded here. Captures nest; the innermost records.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  bool Contains(std::string_view text) const;
+  int Count(std::string_view text) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend class Log;
+  std::vector<LogLine> lines_;
+  LogCapture* previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,336 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Time.h"
+
+namespace platform {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World() {
+  if (!gCurrent) gCurrent = this;
+}
+
+World::~World() {
+  World* previous = gCurrent;
+  gCurrent = this;  // handlers of the last objects may reach for the current world
+  DestroyAll();
+  gCurrent = previous == this ? nullptr : previous;
+  systems_.clear();
+}
+
+World& World::Current() {
+  assert(gCurrent && "no world");
+  return *gCurrent;
+}
+
+World* World::CurrentOrNull() { return gCurrent; }
+void World::MakeCurrent() { gCurrent = this; }
+
+SceneObject& World::NewObject(std::string name, SceneObject* parent, bool born) {
+  auto* o = new SceneObject(*this, std::move(name));
+  o->born_ = born;
+  ++objectCount_;
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+    o->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    roots_.push_back(o);
+  }
+  return *o;
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) { return NewObject(std::move(name), parent, true); }
+
+SceneObject& World::CreateUnbornObject(std::string name, SceneObject* parent) {
+  return NewObject(std::move(name), parent, false);
+}
+
+void World::Awaken(SceneObject& root) {
+  if (root.destroying_) return;
+  root.born_ = true;
+  if (root.activeInHierarchy_) {
+    // Components added while a handler runs are created by AddComponent itself.
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+      Component& c = *root.components_[i];
+      if (!c.created_ && !c.destroying_) CreateComponent(c);
+    }
+  }
+  auto children = root.children_;
+  for (SceneObject* c : children) Awaken(*c);
+}
+
+void World::CreateComponent(Component& c) {
+  if (c.created_) return;
+  c.created_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    behaviours_.push_back(b);
+    startQueue_.push_back(b->Id());
+  }
+  c.OnCreate();
+  if (c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy_) EnableComponent(c);
+}
+
+void World::EnableComponent(Component& c) {
+  if (c.live_ || c.destroying_) return;
+  c.live_ = true;
+  c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  c.OnDisable();
+}
+
+void World::ActivationChanged(SceneObject& o, bool nowActive) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.destroying_) continue;
+    if (nowActive) {
+      if (!c.created_)
+        CreateComponent(c);
+      else if (c.enabled_)
+        EnableComponent(c);
+    } else {
+      DisableComponent(c);
+      if (auto* b = dynamic_cast<Behaviour*>(&c)) routines_.StopAll(*b);
+    }
+  }
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.destroying_) return;
+  auto mark = [](auto& self, SceneObject& o) -> void {
+    o.destroying_ = true;
+    for (SceneObject* c : o.children_) self(self, *c);
+  };
+  mark(mark, object);
+  destroyQueue_.push_back(object.Id());
+}
+
+void World::Destroy(Component& component) {
+  if (component.destroying_) return;
+  component.destroying_ = true;
+  destroyQueue_.push_back(component.Id());
+}
+
+void World::KeepAcrossScenes(SceneObject& object) {
+  // Only whole trees are kept: keeping a child keeps its root.
+  SceneObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  root->keep_ = true;
+}
+
+void World::Unlink(SceneObject& o) {
+  auto& list = o.parent_ ? o.parent_->children_ : roots_;
+  auto it = std::find(list.begin(), list.end(), &o);
+  if (it != list.end()) list.erase(it);
+  o.parent_ = nullptr;
+}
+
+void World::DestroyComponentNow(Component& c) {
+  c.destroying_ = true;
+  DisableComponent(c);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    routines_.StopAll(*b);
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+    if (it != behaviours_.end()) *it = nullptr;
+    behavioursDirty_ = true;
+  }
+  if (c.created_) c.OnDestroy();
+}
+
+void World::DestroyNow(SceneObject& o) {
+  o.destroying_ = true;
+  // Children first; copy because handlers may touch the hierarchy.
+  auto children = o.children_;
+  for (SceneObject* c : children) DestroyNow(*c);
+  for (size_t i = 0; i < o.components_.size(); ++i) DestroyComponentNow(*o.components_[i]);
+  Unlink(o);
+  --objectCount_;
+  delete &o;
+}
+
+void World::ProcessDestroyQueue() {
+  // Handlers may destroy more; keep going until the queue is dry.
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (ObjectId id : queue) {
+      Object* obj = Object::Resolve(id);
+      if (!obj) continue;
+      if (auto* so = dynamic_cast<SceneObject*>(obj)) {
+        DestroyNow(*so);
+      } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (c->owner_->destroying_) continue;  // goes with its object
+        DestroyComponentNow(*c);
+        auto& list = c->owner_->components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        if (it != list.end()) list.erase(it);
+      }
+    }
+  }
+  CompactBehaviours();
+}
+
+void World::UnloadScene() {
+  auto roots = roots_;
+  for (SceneObject* r : roots)
+    if (!r->keep_) r->destroying_ = true;
+  for (SceneObject* r : roots)
+    if (!r->keep_) DestroyNow(*r);
+  ProcessDestroyQueue();
+}
+
+void World::DestroyAll() {
+  while (!roots_.empty()) {
+    auto roots = roots_;
+    for (SceneObject* r : roots) r->destroying_ = true;
+    for (SceneObject* r : roots) DestroyNow(*r);
+  }
+  destroyQueue_.clear();
+  CompactBehaviours();
+}
+
+void World::CompactBehaviours() {
+  if (!behavioursDirty_) return;
+  std::erase(behaviours_, nullptr);
+  behavioursDirty_ = false;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  auto visit = [&](auto& self, SceneObject& o) -> bool {
+    if (o.destroying_ || !o.activeInHierarchy_) return false;
+    if (o.tag_ == tag) {
+      found = &o;
+      return true;
+    }
+    for (SceneObject* c : o.children_)
+      if (self(self, *c)) return true;
+    return false;
+  };
+  for (SceneObject* r : roots_)
+    if (visit(visit, *r)) break;
+  return found;
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  auto visit = [&](auto& self, SceneObject& o) -> void {
+    if (o.destroying_ || !o.activeInHierarchy_) return;
+    if (o.tag_ == tag) out.push_back(&o);
+    for (SceneObject* c : o.children_) self(self, *c);
+  };
+  for (SceneObject* r : roots_) visit(visit, *r);
+  return out;
+}
+
+SceneObject* World::FindByPath(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (SceneObject* r : roots_) {
+    if (r->destroying_ || r->name_ != head) continue;
+    if (slash == std::string_view::npos) return r;
+    if (SceneObject* f = r->Find(path.substr(slash + 1))) return f;
+  }
+  return nullptr;
+}
+
+template <class F>
+void World::ForEachRunning(F&& f) {
+  // Behaviours created during the pass wait for their first frame.
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->IsActiveAndEnabled()) f(*b);
+  }
+}
+
+void World::RunStarts() {
+  // Starts may create objects whose starts also run in this pass.
+  while (!startQueue_.empty()) {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    std::vector<ObjectId> waiting;
+    bool ranAny = false;
+    for (ObjectId id : queue) {
+      auto* b = static_cast<Behaviour*>(Object::Resolve(id));
+      if (!b || b->destroying_ || b->started_) continue;
+      if (!b->IsActiveAndEnabled()) {
+        waiting.push_back(id);  // starts once it is enabled and active
+        continue;
+      }
+      b->started_ = true;
+      ranAny = true;
+      b->OnStart();
+    }
+    startQueue_.insert(startQueue_.begin(), waiting.begin(), waiting.end());
+    if (!ranAny) break;
+  }
+}
+
+void World::Step(float unscaledDelta) {
+  gCurrent = this;
+  Time::BeginFrame(unscaledDelta);
+
+  for (auto& s : systems_) s->OnInput();
+  RunStarts();
+
+  float fixed = Time::FixedDeltaTime();
+  physicsAccumulator_ += Time::DeltaTime();
+  int steps = 0;
+  while (physicsAccumulator_ + 1e-6 >= fixed && steps < maxPhysicsStepsPerFrame) {
+    Time::EnterPhysicsStep(true);
+    ForEachRunning([](Behaviour& b) { b.OnPhysicsStep(); });
+    for (auto& s : systems_) s->OnPhysicsWorldStep(fixed);
+    Time::EnterPhysicsStep(false);
+    physicsAccumulator_ -= fixed;
+    ++steps;
+  }
+  // A long frame drops the steps it could not afford instead of spiralling.
+  if (steps == maxPhysicsStepsPerFrame && physicsAccumulator_ > fixed) physicsAccumulator_ = 0;
+  lastPhysicsSteps_ = steps;
+
+  RunStarts();  // objects spawned during the physics steps start before their first update
+  ForEachRunning([](Behaviour& b) { b.OnUpdate(); });
+  routines_.ResumeDue();
+  for (auto& s : systems_) s->OnAnimate(Time::DeltaTime());
+  ForEachRunning([](Behaviour& b) { b.OnLateUpdate(); });
+  for (auto& s : systems_) s->OnRender();
+
+  ProcessDestroyQueue();
+  while (!endOfFrame_.empty()) {
+    auto calls = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& fn : calls) fn();
+    ProcessDestroyQueue();
+  }
+}
+
+void World::AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+
+void World::SendPause(bool paused) {
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]; b && b->IsActiveAndEnabled()) b->OnAppPause(paused);
+}
+
+void World::SendFocus(bool focused) {
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]; b && b->IsActiveAndEnabled()) b->OnAppFocus(focused);
+}
+
+void World::SendQuit() {
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]; b && b->IsActiveAndEnabled()) b->OnAppQuit();
+}
+
+void World::AddSystem(std::unique_ptr<FrameSystem> system) { systems_.push_back(std::move(system)); }
+
+}  // namespace platform

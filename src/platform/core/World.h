@@ -1,0 +1,145 @@
+#pragma once
+// The running scene: owns every scene object, runs the frame in the fixed order of the
+// house plan, and defers destruction and scene loads to the end of the frame.
+// One game thread; one current world (the one most recently made current).
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/FrameSystem.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+  void MakeCurrent();
+
+  // A live object: components added to it run their creation handlers at once.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // An object under construction (scene files, templates): no handler runs until Awaken.
+  SceneObject& CreateUnbornObject(std::string name, SceneObject* parent = nullptr);
+  // Runs creation handlers in hierarchy order for the active objects of the subtree.
+  void Awaken(SceneObject& root);
+
+  // Deferred to the end of the frame; queries and handlers skip the object at once.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  void KeepAcrossScenes(SceneObject& object);
+  // Immediately destroys every object not kept across scenes, with their handlers.
+  void UnloadScene();
+  // Immediately destroys every object, with their handlers.
+  void DestroyAll();
+
+  const std::vector<SceneObject*>& Roots() const { return roots_; }
+  // Active objects (unless includeInactive), hierarchy order.
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const;
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  // "Root/Child" from the scene's roots; null when absent.
+  SceneObject* FindByPath(std::string_view path) const;
+
+  // One frame of `unscaledDelta` seconds.
+  void Step(float unscaledDelta);
+  // Called at the end of the frame after deferred destruction (scene loads use this).
+  void AtEndOfFrame(std::function<void()> fn);
+
+  void SendPause(bool paused);
+  void SendFocus(bool focused);
+  void SendQuit();
+
+  void AddSystem(std::unique_ptr<FrameSystem> system);
+  template <class S>
+  S* System() const;
+
+  RoutineScheduler& Routines() { return routines_; }
+  int maxPhysicsStepsPerFrame = 5;
+  // Physics steps run in the last frame (for tests and statistics).
+  int LastPhysicsSteps() const { return lastPhysicsSteps_; }
+  size_t ObjectCount() const { return objectCount_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  SceneObject& NewObject(std::string name, SceneObject* parent, bool born);
+  void CreateComponent(Component& c);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void ActivationChanged(SceneObject& o, bool nowActive);
+  void DestroyNow(SceneObject& o);
+  void DestroyComponentNow(Component& c);
+  void ProcessDestroyQueue();
+  void RunStarts();
+  void CompactBehaviours();
+  template <class F>
+  void ForEachRunning(F&& f);
+  void Unlink(SceneObject& o);
+
+  std::vector<SceneObject*> roots_;
+  std::vector<Behaviour*> behaviours_;  // dispatch order = creation order; null = gone
+  std::vector<ObjectId> startQueue_;
+  std::vector<ObjectId> destroyQueue_;
+  std::vector<std::function<void()>> endOfFrame_;
+  std::vector<std::unique_ptr<FrameSystem>> systems_;
+  RoutineScheduler routines_;
+  double physicsAccumulator_ = 0;
+  int lastPhysicsSteps_ = 0;
+  size_t objectCount_ = 0;
+  bool behavioursDirty_ = false;
+};
+
+template <class T>
+std::vector<T*> World::FindAll(bool includeInactive) const {
+  std::vector<T*> out;
+  for (SceneObject* r : roots_)
+    if (!r->IsBeingDestroyed()) r->CollectInChildren(out, includeInactive);
+  return out;
+}
+
+template <class T>
+T* World::FindFirst(bool includeInactive) const {
+  for (SceneObject* r : roots_)
+    if (!r->IsBeingDestroyed())
+      if (T* t = r->FindInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class S>
+S* World::System() const {
+  for (const auto& s : systems_)
+    if (auto* t = dynamic_cast<S*>(s.get())) return t;
+  return nullptr;
+}
+
+// Shortcuts on the current world, for game code.
+inline void Destroy(SceneObject& o) { o.GetWorld().Destroy(o); }
+inline void Destroy(SceneObject* o) {
+  if (o) o->GetWorld().Destroy(*o);
+}
+inline void Destroy(Component& c) { c.GetWorld().Destroy(c); }
+inline void KeepAcrossScenes(SceneObject& o) { o.GetWorld().KeepAcrossScenes(o); }
+template <class T>
+std::vector<T*> FindAll() {
+  return World::Current().FindAll<T>();
+}
+template <class T>
+T* FindFirst() {
+  return World::Current().FindFirst<T>();
+}
+inline SceneObject* FindWithTag(std::string_view tag) { return World::Current().FindWithTag(tag); }
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+TEST(CommandLine, ParsesTheRunOptions) {
+  auto r = CommandLine::Parse({"--headless", "--seconds", "2.5", "--frame-time", "0.02", "--seed", "7",
+                               "--data-dir", "/tmp/x", "--scene", "3"});
+  ASSERT_TRUE(std::holds_alternative<Options>(r));
+  auto o = std::get<Options>(r);
+  EXPECT_TRUE(o.headless);
+  EXPECT_FLOAT_EQ(*o.seconds, 2.5f);
+  EXPECT_FLOAT_EQ(o.frameTime, 0.02f);
+  EXPECT_EQ(*o.seed, 7u);
+  EXPECT_EQ(*o.dataDir, "/tmp/x");
+  EXPECT_EQ(*o.scene, "3");
+}
+
+TEST(CommandLine, BadInputGivesUsageAndStatusTwo) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"}, {"--seconds", "abc"}, {"--seconds", "-1"}, {"--frame-time", "5"}, {"--seed"}, {"stray"},
+      {"--data-dir", ""}};
+  for (const auto& args : bad) {
+    auto r = CommandLine::Parse(args);
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(r)) << args[0];
+    EXPECT_EQ(std::get<CommandLineError>(r).exitCode, 2);
+    EXPECT_NE(std::get<CommandLineError>(r).message.find("usage: mowfield"), std::string::npos);
+  }
+}
+
+TEST(Executable, HeadlessRunExitsZeroAndBadOptionExitsTwo) {
+  std::string bin = MOWFIELD_BINARY;
+  std::string dir = ::testing::TempDir() + "mowfield-exe-test";
+  int ok = std::system((bin + " --headless --seconds 0.5 --data-dir " + dir + " > /dev/null 2>&1").c_str());
+  EXPECT_EQ(WEXITSTATUS(ok), 0);
+  int bad = std::system((bin + " --no-such-option > /dev/null 2>&1").c_str());
+  EXPECT_EQ(WEXITSTATUS(bad), 2);
+}
+
+}  // namespace
+}  // namespace platform
