@@ -7,6 +7,7 @@
 
 #include "platform/app/Systems.h"
 #include "platform/core/Application.h"
+#include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/storage/DataDir.h"
@@ -37,6 +38,8 @@ SceneHarness::SceneHarness(float frameTime, uint64_t seed) : frameTime_(frameTim
   Preferences::Reload();
   Random::Seed(seed);
   Log::SetEcho(false);
+  Systems::RegisterComponents();
+  Input::Reset();
   log_ = std::make_unique<LogCapture>();
   Open();
 }

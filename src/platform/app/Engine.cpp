@@ -46,6 +46,7 @@ int Engine::Run(const Options& requested) {
   Log::Info("Mowfield starting; data directory " + DataDir::Path().string());
 
   Time::Reset();
+  Systems::RegisterComponents();
   World world;
   world.MakeCurrent();
   Systems::Install(world, options);

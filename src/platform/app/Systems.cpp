@@ -10,4 +10,8 @@ void Systems::Install(World& world, const Options& options) {
   // One line per platform system, in frame-slot order of their work.
 }
 
+void Systems::RegisterComponents() {
+  // One line per platform module.
+}
+
 }  // namespace platform

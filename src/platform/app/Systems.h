@@ -10,6 +10,8 @@ class World;
 class Systems {
  public:
   static void Install(World& world, const Options& options);
+  // Registers every platform component type and asset resolver by name (idempotent).
+  static void RegisterComponents();
 };
 
 }  // namespace platform

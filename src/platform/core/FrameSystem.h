@@ -15,8 +15,11 @@ class FrameSystem {
   virtual void OnPhysicsWorldStep(float /*fixedDelta*/) {}
   // Slot 5, after timed routines: tweens, particles, animators (scaled frame time).
   virtual void OnAnimate(float /*deltaTime*/) {}
-  // Slot 7.
+  // Slot 7, in three passes over the systems: the scene (OnRender), screen overlays drawn
+  // into the frame's ImGui draw lists (OnOverlay), then presenting the frame (OnPresent).
   virtual void OnRender() {}
+  virtual void OnOverlay() {}
+  virtual void OnPresent() {}
 };
 
 }  // namespace platform

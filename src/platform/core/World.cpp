@@ -304,6 +304,8 @@ void World::Step(float unscaledDelta) {
   for (auto& s : systems_) s->OnAnimate(Time::DeltaTime());
   ForEachRunning([](Behaviour& b) { b.OnLateUpdate(); });
   for (auto& s : systems_) s->OnRender();
+  for (auto& s : systems_) s->OnOverlay();
+  for (auto& s : systems_) s->OnPresent();
 
   ProcessDestroyQueue();
   while (!endOfFrame_.empty()) {

@@ -1,0 +1,63 @@
+#include "platform/core/Input.h"
+
+namespace platform {
+
+namespace {
+struct State {
+  std::unordered_set<std::string> held, pressed;
+  Vector2 pointer;
+  bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
+  std::vector<Touch> touches;
+  int width = 1280, height = 720;
+};
+State& S() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+bool Input::KeyHeld(const std::string& key) { return S().held.contains(key); }
+bool Input::KeyPressed(const std::string& key) { return S().pressed.contains(key); }
+Vector2 Input::PointerPosition() { return S().pointer; }
+bool Input::PointerHeld() { return S().pointerHeld; }
+bool Input::PointerPressed() { return S().pointerPressed; }
+bool Input::PointerReleased() { return S().pointerReleased; }
+const std::vector<Touch>& Input::Touches() { return S().touches; }
+
+void Input::BeginFrame() {
+  S().pressed.clear();
+  S().pointerPressed = S().pointerReleased = false;
+}
+
+void Input::SetKey(const std::string& key, bool down) {
+  if (down) {
+    if (S().held.insert(key).second) S().pressed.insert(key);
+  } else {
+    S().held.erase(key);
+  }
+}
+
+void Input::SetPointer(Vector2 position, bool held) {
+  S().pointer = position;
+  if (held && !S().pointerHeld) S().pointerPressed = true;
+  if (!held && S().pointerHeld) S().pointerReleased = true;
+  S().pointerHeld = held;
+}
+
+void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(touches); }
+
+void Input::Reset() {
+  int w = S().width, h = S().height;
+  S() = State{};
+  S().width = w;
+  S().height = h;
+}
+
+int Screen::Width() { return S().width; }
+int Screen::Height() { return S().height; }
+void Screen::SetSize(int width, int height) {
+  S().width = width > 0 ? width : 1;
+  S().height = height > 0 ? height : 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// Component types by the name scene files use for them. Each module registers its types
+// once (platform modules from Systems::RegisterComponents, the game from its own list).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class ComponentRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Component>()>;
+
+  // Registering the same name again replaces the factory (idempotent for the same type).
+  static void Register(std::string name, const std::type_info& type, Factory factory);
+  template <class T>
+  static void Register(std::string name) {
+    Register(std::move(name), typeid(T), [] { return std::make_unique<T>(); });
+  }
+  // Null for an unknown name.
+  static std::unique_ptr<Component> Create(std::string_view name);
+  static bool Has(std::string_view name);
+  // The registered name of a component's dynamic type, or empty.
+  static std::string NameOf(const Component& component);
+  static std::string NameOf(const std::type_info& type);
+};
+
+}  // namespace platform
