@@ -1,17 +1,37 @@
 #include "platform/app/Systems.h"
 
+#include "platform/audio/AudioModule.h"
 #include "platform/core/World.h"
+#include "platform/fx/FxModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/scene/SceneModule.h"
+#include "platform/tween/TweenModule.h"
+#include "platform/ui/UiModule.h"
 
 namespace platform {
 
+// The order of installation is the order in which systems run within each frame slot:
+// input comes from the window (render), physics steps, tweens animate before particles
+// and animators, the scene renders before the UI overlay and both before presenting.
 void Systems::Install(World& world, const Options& options) {
-  (void)world;
-  (void)options;
-  // One line per platform system, in frame-slot order of their work.
+  RenderModule::Install(world, options);
+  PhysicsModule::Install(world, options);
+  TweenModule::Install(world, options);
+  FxModule::Install(world, options);
+  AudioModule::Install(world, options);
+  UiModule::Install(world, options);
+  SceneModule::Install(world, options);
 }
 
 void Systems::RegisterComponents() {
-  // One line per platform module.
+  SceneModule::Register();
+  PhysicsModule::Register();
+  RenderModule::Register();
+  AudioModule::Register();
+  FxModule::Register();
+  UiModule::Register();
+  TweenModule::Register();
 }
 
 }  // namespace platform
