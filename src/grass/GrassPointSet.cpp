@@ -1,0 +1,305 @@
+#include "grass/GrassPointSet.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "platform/core/Log.h"
+
+using platform::Color;
+using platform::Matrix4;
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+constexpr int64_t kMaxPoints = std::numeric_limits<int32_t>::max();
+// Above this a float counter no longer steps by one, so the grid loop could not count the patch.
+constexpr float kMaxPatchSize = 16777216.0f;
+
+// floor to int, saturating instead of overflowing on absurd heightmap coordinates.
+int FloorToInt(float v) {
+  const double f = std::floor(static_cast<double>(v));
+  if (!(f > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (f >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(f);
+}
+
+// How many integer counters x = 0, 1, 2, ... satisfy x < size; -1 when too many to count.
+int64_t CounterSteps(float size) {
+  if (!(size > 0)) return 0;
+  if (size > kMaxPatchSize) return -1;
+  return static_cast<int64_t>(std::ceil(static_cast<double>(size)));
+}
+
+bool IsSequence(const std::vector<int32_t>& v) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i] != static_cast<int32_t>(i)) return false;
+  return true;
+}
+
+const char* ErrorText(GrassPointSet::BuildError e) {
+  switch (e) {
+    case GrassPointSet::BuildError::None: return "none";
+    case GrassPointSet::BuildError::TooManyPoints: return "too many points";
+    case GrassPointSet::BuildError::ListLengthMismatch: return "list lengths do not match the counts";
+    case GrassPointSet::BuildError::IndexListNotSequential: return "index list is not 0, 1, 2, ...";
+  }
+  return "?";
+}
+
+}  // namespace
+
+template <class T>
+void GrassPointSet::Attribute<T>::Assign(std::vector<T> v) {
+  uniform = std::all_of(v.begin(), v.end(), [&](const T& x) { return std::memcmp(&x, &v[0], sizeof(T)) == 0; });
+  if (uniform && !v.empty()) v.resize(1);
+  values = std::move(v);
+  values.shrink_to_fit();
+}
+
+void GrassPointSet::Clear() {
+  positions_.clear();
+  colors_ = {};
+  normals_ = {};
+  length_ = {};
+  cutOrder_.clear();
+  alive_.Reset(0, 0);
+  grid_.Build(positions_.data(), 0, [](uint32_t) { return true; });
+  hits_.clear();
+  cutIds_.clear();
+  cutPositions_.clear();
+  loot_.clear();
+  report_ = {};
+}
+
+void GrassPointSet::Index(uint32_t aliveCount) {
+  const auto total = static_cast<uint32_t>(positions_.size());
+  alive_.Reset(total, aliveCount);
+  grid_.Build(positions_.data(), total, [&](uint32_t id) { return alive_.Alive(id); });
+  // The cut list can only grow to the whole field: reserving it now keeps cutting allocation-free.
+  cutOrder_.reserve(total);
+}
+
+GrassPointSet::BuildError GrassPointSet::Generate(const GridSpec& spec) {
+  Clear();
+  const float sx = spec.sizeX, sz = spec.sizeZ;
+  const int64_t stepsX = CounterSteps(sx), stepsZ = CounterSteps(sz);
+  const int64_t dX = std::max(0, spec.densityX), dZ = std::max(0, spec.densityZ);
+  if (stepsX < 0 || stepsZ < 0 || (dX > 0 && dZ > 0 && dX * stepsX > kMaxPoints / std::max<int64_t>(1, dZ * stepsZ))) {
+    platform::Log::Error("Grass grid not generated: " + std::string(ErrorText(BuildError::TooManyPoints)));
+    return BuildError::TooManyPoints;
+  }
+  const size_t total = static_cast<size_t>(dX * stepsX * dZ * stepsZ);
+  positions_.reserve(total);
+  std::vector<Color> colors;
+  if (spec.heightmap) colors.reserve(total);
+
+  // Loop order and float expressions are those of the list algorithm: the order is the
+  // save file's, and the positions must match it bit for bit.
+  const auto width = static_cast<float>(spec.heightmapWidth), height = static_cast<float>(spec.heightmapHeight);
+  for (int i = 0; i < spec.densityX; ++i) {
+    for (int x = 0; static_cast<float>(x) < sx; ++x) {
+      for (int k = 0; k < spec.densityZ; ++k) {
+        for (int z = 0; static_cast<float>(z) < sz; ++z) {
+          const float fi = static_cast<float>(i) / static_cast<float>(spec.densityX);
+          const float fk = static_cast<float>(k) / static_cast<float>(spec.densityZ);
+          positions_.push_back({(static_cast<float>(x) - sx / 2) + fi, 0.0f, (static_cast<float>(z) - sz / 2) + fk});
+          if (spec.heightmap) {
+            const int px = FloorToInt((static_cast<float>(x) + fi) / sx * width);
+            const int pz = FloorToInt((static_cast<float>(z) + fk) / sz * height);
+            colors.push_back(spec.heightmap(px, pz).Linear());
+          }
+        }
+      }
+    }
+  }
+  assert(positions_.size() == total);
+  if (spec.heightmap) colors_.Assign(std::move(colors));
+  else colors_.Assign(std::vector<Color>(total > 0 ? 1 : 0, spec.colorBg));
+  normals_.Assign(std::vector<Vector3>(total > 0 ? 1 : 0, Vector3{0, 1, 0}));
+  length_.Assign(std::vector<Vector2>(total > 0 ? 1 : 0, Vector2{1, 1}));
+  Index(static_cast<uint32_t>(total));
+  return BuildError::None;
+}
+
+GrassPointSet::BuildError GrassPointSet::Load(const Lists& l) {
+  Clear();
+  BuildError error = BuildError::None;
+  auto sameLength = [](size_t n, int32_t count, const auto&... lists) {
+    return count >= 0 && static_cast<size_t>(count) == n && ((lists.size() == n) && ...);
+  };
+  if (!sameLength(l.positions.size(), l.number, l.colors, l.indicies, l.normals, l.length) ||
+      !sameLength(l.positions2.size(), l.number2, l.colors2, l.indicies2, l.normals2, l.length2)) {
+    error = BuildError::ListLengthMismatch;
+  } else if (static_cast<int64_t>(l.number) + l.number2 > kMaxPoints) {
+    error = BuildError::TooManyPoints;
+  } else if (!IsSequence(l.indicies) || !IsSequence(l.indicies2)) {
+    // The index lists feed the meshes directly; anything but 0..n-1 would index past them.
+    error = BuildError::IndexListNotSequential;
+  }
+  if (error != BuildError::None) {
+    platform::Log::Error("Grass point lists rejected: " + std::string(ErrorText(error)));
+    return error;
+  }
+
+  auto joined = [](const auto& a, const auto& b) {
+    std::remove_cvref_t<decltype(a)> v;
+    v.reserve(a.size() + b.size());
+    v.insert(v.end(), a.begin(), a.end());
+    v.insert(v.end(), b.begin(), b.end());
+    return v;
+  };
+  positions_ = joined(l.positions, l.positions2);
+  colors_.Assign(joined(l.colors, l.colors2));
+  normals_.Assign(joined(l.normals, l.normals2));
+  length_.Assign(joined(l.length, l.length2));
+  Index(static_cast<uint32_t>(l.number));
+  for (uint32_t id = static_cast<uint32_t>(l.number); id < positions_.size(); ++id) cutOrder_.push_back(id);
+  return BuildError::None;
+}
+
+bool GrassPointSet::LocalQueryBox(Vector3 hit, float radius, const Matrix4& m, double box[4]) const {
+  // World = A * local + t, with A the upper 3x3 of the column-major matrix.
+  double a[3][3];
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) a[row][col] = m.m[col][row];
+  const double t[3] = {m.m[3][0], m.m[3][1], m.m[3][2]};
+  double inv[3][3];
+  inv[0][0] = a[1][1] * a[2][2] - a[1][2] * a[2][1];
+  inv[0][1] = a[0][2] * a[2][1] - a[0][1] * a[2][2];
+  inv[0][2] = a[0][1] * a[1][2] - a[0][2] * a[1][1];
+  inv[1][0] = a[1][2] * a[2][0] - a[1][0] * a[2][2];
+  inv[1][1] = a[0][0] * a[2][2] - a[0][2] * a[2][0];
+  inv[1][2] = a[0][2] * a[1][0] - a[0][0] * a[1][2];
+  inv[2][0] = a[1][0] * a[2][1] - a[1][1] * a[2][0];
+  inv[2][1] = a[0][1] * a[2][0] - a[0][0] * a[2][1];
+  inv[2][2] = a[0][0] * a[1][1] - a[0][1] * a[1][0];
+  const double det = a[0][0] * inv[0][0] + a[0][1] * inv[1][0] + a[0][2] * inv[2][0];
+  if (!std::isfinite(det) || det == 0) return false;
+  double normA = 0, normInv = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      inv[r][c] /= det;
+      normA += a[r][c] * a[r][c];
+      normInv += inv[r][c] * inv[r][c];
+    }
+  normA = std::sqrt(normA), normInv = std::sqrt(normInv);
+  // Nearly singular: the double inverse itself would be too loose to bound float results.
+  if (!(normA * normInv < 1e7)) return false;
+
+  const double d[3] = {hit.x - t[0], hit.y - t[1], hit.z - t[2]};
+  const double hitNorm = std::sqrt(static_cast<double>(hit.x) * hit.x + static_cast<double>(hit.y) * hit.y +
+                                   static_cast<double>(hit.z) * hit.z);
+  const double tNorm = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+  // The exact test runs in float: its transform and distance err by a few ulps of the
+  // magnitudes involved. A pad of 1e-5 of them is far beyond that and costs nothing measurable.
+  const double slack = 1e-5 * (radius + hitNorm + tNorm + normA * grid_.MaxAbsCoordinate() * 1.7320508075688772) + 1e-30;
+  const double reach = radius + slack;
+  for (int axis = 0, out = 0; axis < 3; axis += 2, out += 2) {
+    const double* row = inv[axis];
+    const double centre = row[0] * d[0] + row[1] * d[1] + row[2] * d[2];
+    const double half = reach * std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]) +
+                        1e-9 * (std::fabs(centre) + grid_.MaxAbsCoordinate());
+    box[out] = centre - half;
+    box[out + 1] = centre + half;
+  }
+  return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3]);
+}
+
+const GrassPointSet::CutReport& GrassPointSet::Cut(Vector3 terrainHit, float brushSize, const Matrix4& localToWorld,
+                                                  int needCoundCreateLoot, int& currentCountNeetLoot) {
+  hits_.clear();
+  cutIds_.clear();
+  cutPositions_.clear();
+  loot_.clear();
+  report_ = {};
+  // A negative or NaN radius admits nothing: a distance is never below zero.
+  if (!(brushSize >= 0) || alive_.Count() == 0) return report_;
+
+  auto keep = [this](uint32_t id) { return alive_.Alive(id); };
+  auto test = [&](const GrassCellGrid::Entry& e) {
+    // The same float expression as the list algorithm, so the verdict is identical bit for bit.
+    const Vector3 w = localToWorld.MultiplyPoint3x4(e.position);
+    if (Vector3::Distance(terrainHit, w) <= brushSize) hits_.push_back({e.id, w});
+  };
+  double box[4];
+  if (LocalQueryBox(terrainHit, brushSize, localToWorld, box)) grid_.Walk(box[0], box[1], box[2], box[3], keep, test);
+  else grid_.WalkAll(keep, test);
+  if (hits_.empty()) return report_;
+
+  // The list algorithm walks the uncut list once, and a point that slides into a freed slot
+  // is passed over: a point waits iff the uncut point just before it was cut in this call.
+  std::sort(hits_.begin(), hits_.end(), [](const Hit& x, const Hit& y) { return x.id < y.id; });
+  constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+  uint32_t lastCut = kNone;
+  for (const Hit& h : hits_) {
+    if (lastCut != kNone && !alive_.AnyAliveBetween(lastCut, h.id)) continue;
+    cutIds_.push_back(h.id);
+    cutPositions_.push_back(h.world);
+    lastCut = h.id;
+  }
+
+  for (size_t i = 0; i < cutIds_.size(); ++i) {
+    const uint32_t id = cutIds_[i];
+    alive_.Erase(id);
+    cutOrder_.push_back(id);
+    if (++currentCountNeetLoot >= needCoundCreateLoot) {
+      currentCountNeetLoot = 0;
+      loot_.push_back({cutPositions_[i], colors_[id]});
+    }
+  }
+  report_.anyCut = true;
+  report_.lastPosition = cutPositions_.back();
+  report_.lastColor = colors_[cutIds_.back()];
+  report_.cutIds = cutIds_;
+  report_.cutPositions = cutPositions_;
+  report_.loot = loot_;
+  return report_;
+}
+
+uint32_t GrassPointSet::GetRandomIndexPoint(int r) const {
+  assert(r >= 0 && static_cast<uint32_t>(r) < alive_.Count());
+  return alive_.Select(static_cast<uint32_t>(r));
+}
+
+std::optional<Vector3> GrassPointSet::GetRandomPos(int r, const Matrix4& localToWorld) const {
+  if (alive_.Count() == 0) return std::nullopt;
+  return localToWorld.MultiplyPoint3x4(positions_[GetRandomIndexPoint(r)]);
+}
+
+GrassPointSet::Lists GrassPointSet::Materialize() const {
+  Lists l;
+  l.number = UncutCount();
+  l.number2 = CutCount();
+  l.positions.reserve(l.number), l.colors.reserve(l.number), l.normals.reserve(l.number), l.length.reserve(l.number);
+  l.positions2.reserve(l.number2), l.colors2.reserve(l.number2), l.normals2.reserve(l.number2);
+  l.length2.reserve(l.number2);
+  alive_.ForEachAlive([&](uint32_t id) {
+    l.positions.push_back(positions_[id]);
+    l.colors.push_back(colors_[id]);
+    l.normals.push_back(normals_[id]);
+    l.length.push_back(length_[id]);
+  });
+  for (uint32_t id : cutOrder_) {
+    l.positions2.push_back(positions_[id]);
+    l.colors2.push_back(colors_[id]);
+    l.normals2.push_back(normals_[id]);
+    l.length2.push_back(length_[id]);
+  }
+  l.indicies.resize(l.number);
+  for (int32_t i = 0; i < l.number; ++i) l.indicies[i] = i;
+  l.indicies2.resize(l.number2);
+  for (int32_t i = 0; i < l.number2; ++i) l.indicies2[i] = i;
+  return l;
+}
+
+size_t GrassPointSet::MemoryBytes() const {
+  return positions_.capacity() * sizeof(Vector3) + colors_.MemoryBytes() + normals_.MemoryBytes() +
+         length_.MemoryBytes() + alive_.MemoryBytes() + grid_.MemoryBytes() + cutOrder_.capacity() * sizeof(uint32_t) +
+         hits_.capacity() * sizeof(Hit) + cutIds_.capacity() * sizeof(uint32_t) +
+         cutPositions_.capacity() * sizeof(Vector3) + loot_.capacity() * sizeof(LootSpawn);
+}
