@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "GameComponents.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     std::fprintf(err->exitCode == 0 ? stdout : stderr, "%s\n", err->message.c_str());
     return err->exitCode;
   }
+  GameComponents::Register();
   return platform::Engine::Run(std::get<platform::Options>(parsed));
 }

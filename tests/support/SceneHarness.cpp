@@ -1,5 +1,7 @@
 #include "support/SceneHarness.h"
 
+#include "GameComponents.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -39,6 +41,7 @@ SceneHarness::SceneHarness(float frameTime, uint64_t seed) : frameTime_(frameTim
   Random::Seed(seed);
   Log::SetEcho(false);
   Systems::RegisterComponents();
+  GameComponents::Register();
   Input::Reset();
   log_ = std::make_unique<LogCapture>();
   Open();
