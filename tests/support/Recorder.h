@@ -1,5 +1,6 @@
 #pragma once
 // A behaviour that writes every handler call into a shared journal, as "name:Handler".
+// Declare the journal before the harness: the harness destroys the objects last.
 #include <string>
 #include <vector>
 

@@ -14,8 +14,8 @@ namespace {
 constexpr float kStep = 0.02f;
 
 TEST(World, FrameRunsHandlersInTheHouseOrder) {
-  SceneHarness h(kStep);
   Journal j;
+  SceneHarness h(kStep);
   auto& a = h.Make("a");
   a.Add<Recorder>(&j);
   auto& b = h.Make("b");
@@ -29,8 +29,8 @@ TEST(World, FrameRunsHandlersInTheHouseOrder) {
 }
 
 TEST(World, UnbornTreeGetsAllCreationsBeforeAnyStartAndInactiveObjectsWait) {
-  SceneHarness h(kStep);
   Journal j;
+  SceneHarness h(kStep);
   auto& root = h.world().CreateUnbornObject("root");
   root.Add<Recorder>(&j);
   auto& child = h.world().CreateUnbornObject("child", &root);
@@ -51,8 +51,8 @@ TEST(World, UnbornTreeGetsAllCreationsBeforeAnyStartAndInactiveObjectsWait) {
 }
 
 TEST(World, SpawnDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
-  SceneHarness h(kStep);
   Journal j;
+  SceneHarness h(kStep);
   struct Spawner : Behaviour {
     Journal* j;
     bool done = false;
@@ -96,8 +96,8 @@ TEST(World, PhysicsStepsFollowScaledTimeAndAreCapped) {
 }
 
 TEST(World, DestroyIsDeferredChildrenFirstAndRefsGoNull) {
-  SceneHarness h(kStep);
   Journal j;
+  SceneHarness h(kStep);
   auto& parent = h.Make("parent");
   parent.Add<Recorder>(&j);
   auto& child = h.Make("child", &parent);
@@ -137,8 +137,8 @@ TEST(World, StaleRefNeverReachesANewObjectInTheSameSlot) {
 }
 
 TEST(World, DeactivationDisablesSubtreeAndStopsUpdates) {
-  SceneHarness h(kStep);
   Journal j;
+  SceneHarness h(kStep);
   auto& root = h.Make("root");
   root.Add<Recorder>(&j);
   auto& leaf = h.Make("leaf", &root);
@@ -157,8 +157,8 @@ TEST(World, DeactivationDisablesSubtreeAndStopsUpdates) {
 }
 
 TEST(World, DisabledBehaviourStartsOnlyOnceEnabled) {
-  SceneHarness h(kStep);
   Journal j;
+  SceneHarness h(kStep);
   auto& o = h.Make("o");
   auto& r = o.Add<Recorder>(&j);
   r.SetEnabled(false);
@@ -171,8 +171,8 @@ TEST(World, DisabledBehaviourStartsOnlyOnceEnabled) {
 }
 
 TEST(World, QueriesFollowHierarchyOrderAndSkipInactive) {
-  SceneHarness h;
   Journal j;
+  SceneHarness h;
   auto& a = h.Make("a");
   auto& a1 = h.Make("a1", &a);
   auto& b = h.Make("b");
@@ -193,8 +193,8 @@ TEST(World, QueriesFollowHierarchyOrderAndSkipInactive) {
 }
 
 TEST(World, UnloadSceneKeepsObjectsKeptAcrossScenes) {
-  SceneHarness h;
   Journal j;
+  SceneHarness h;
   auto& kept = h.Make("kept");
   kept.Add<Recorder>(&j);
   auto& keptChild = h.Make("keptChild", &kept);
@@ -227,8 +227,8 @@ TEST(World, PlacementComposesThroughParents) {
 }
 
 TEST(World, AppNotificationsReachEveryActiveBehaviour) {
-  SceneHarness h;
   Journal j;
+  SceneHarness h;
   h.Make("a").Add<Recorder>(&j);
   auto& off = h.Make("off");
   off.Add<Recorder>(&j);
