@@ -2,6 +2,20 @@
 
 #include <cassert>
 
+namespace {
+// The build has no popcount instruction enabled, and the library call is slow on a hot path.
+inline uint32_t PopCount(uint64_t v) {
+#if defined(__POPCNT__)
+  return static_cast<uint32_t>(__builtin_popcountll(v));
+#else
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  return static_cast<uint32_t>((v * 0x0101010101010101ull) >> 56);
+#endif
+}
+}  // namespace
+
 void GrassAliveIndex::Reset(uint32_t count, uint32_t aliveCount) {
   assert(aliveCount <= count);
   size_ = count;
@@ -14,7 +28,7 @@ void GrassAliveIndex::Reset(uint32_t count, uint32_t aliveCount) {
   // Linear-time Fenwick build: each node passes its sum to its parent.
   tree_.assign(wordCount + 1, 0);
   for (size_t i = 1; i <= wordCount; ++i) {
-    tree_[i] += static_cast<uint32_t>(std::popcount(words_[i - 1]));
+    tree_[i] += PopCount(words_[i - 1]);
     const size_t parent = i + (i & (~i + 1));
     if (parent <= wordCount) tree_[parent] += tree_[i];
   }
@@ -38,7 +52,7 @@ uint32_t GrassAliveIndex::Rank(uint32_t id) const {
   assert(id <= size_);
   const size_t w = id >> 6;
   uint32_t r = WordPrefix(w);
-  if ((id & 63) != 0) r += static_cast<uint32_t>(std::popcount(words_[w] & ((uint64_t{1} << (id & 63)) - 1)));
+  if ((id & 63) != 0) r += PopCount(words_[w] & ((uint64_t{1} << (id & 63)) - 1));
   return r;
 }
 
@@ -62,13 +76,15 @@ bool GrassAliveIndex::AnyAliveBetween(uint32_t a, uint32_t b) const {
   const uint32_t lo = a + 1;  // inclusive
   const uint32_t hi = b;      // exclusive
   const size_t wLo = lo >> 6, wHi = (hi - 1) >> 6;
-  // Short gaps (the usual case: neighbours in a cut crescent) are cheaper to scan than to rank.
-  if (wHi - wLo > 4) return Rank(hi) != Rank(lo);
-  for (size_t w = wLo; w <= wHi; ++w) {
+  // Scan down from b a few words: in a mostly uncut field an alive id turns up at once.
+  // Only a long all-dead gap needs the rank difference.
+  constexpr size_t kScanWords = 4;
+  for (size_t n = 0, w = wHi; n < kScanWords; ++n, --w) {
     uint64_t bits = words_[w];
     if (w == wLo) bits &= ~uint64_t{0} << (lo & 63);
     if (w == wHi && (hi & 63) != 0) bits &= (uint64_t{1} << (hi & 63)) - 1;
     if (bits != 0) return true;
+    if (w == wLo) return false;
   }
-  return false;
+  return Rank(hi) != Rank(lo);
 }

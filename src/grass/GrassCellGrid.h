@@ -2,6 +2,7 @@
 // A uniform grid over the local x/z plane of one grass field that buckets point ids with a
 // copy of their local position, so a cut reads only the cells under the brush, in memory order.
 // Cells forget dead points lazily: whoever walks a cell drops the entries it is told are gone.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,15 +22,16 @@ class GrassCellGrid {
   template <class Alive>
   void Build(const platform::Vector3* positions, uint32_t count, Alive&& alive);
 
-  // Visits every entry whose cell overlaps the local rectangle [x0, x1] x [z0, z1] (finite
-  // bounds), plus the unplaceable ones. An entry for which keep(id) is false is dropped
-  // for good and not visited; visit(const Entry&) sees the others.
-  template <class Keep, class Visit>
-  void Walk(double x0, double x1, double z0, double z1, Keep&& keep, Visit&& visit);
+  // Visits every entry whose cell overlaps a local region, plus the unplaceable ones. The
+  // region lies within z0..z1 (finite); span(zLo, zHi, xLo&, xHi&) gives the x range it
+  // covers over a band of z, or false for none. An entry for which keep(id) is false is
+  // dropped for good and not visited; visit(const Entry&) sees the others.
+  template <class Span, class Keep, class Visit>
+  void Walk(double z0, double z1, Span&& span, Keep&& keep, Visit&& visit);
   // The same over every cell.
   template <class Keep, class Visit>
   void WalkAll(Keep&& keep, Visit&& visit) {
-    WalkCells(0, cellsX_ - 1, 0, cellsZ_ - 1, keep, visit);
+    WalkCells(0, cellsX_ * cellsZ_ - 1, keep, visit);
     WalkRange(strays_, keep, visit);
   }
 
@@ -43,10 +45,11 @@ class GrassCellGrid {
 
  private:
   // The placement function of both building and querying: monotonic in v, so a query range
-  // always covers the cells of the points inside it.
+  // always covers the cells of the points inside it. (Truncation is floor once negatives
+  // are out, and spares a floor call per row.)
   static int CellOf(double v, double origin, double inverseSize, int cells) {
-    const double c = std::floor((v - origin) * inverseSize);
-    if (!(c > 0)) return 0;
+    const double c = (v - origin) * inverseSize;
+    if (!(c >= 1)) return 0;
     return c >= cells - 1 ? cells - 1 : static_cast<int>(c);
   }
   int CellIndex(float x, float z) const {
@@ -55,7 +58,7 @@ class GrassCellGrid {
   void Layout(double minX, double maxX, double minZ, double maxZ, uint32_t placed);
 
   template <class Keep, class Visit>
-  void WalkCells(int cx0, int cx1, int cz0, int cz1, Keep& keep, Visit& visit);
+  void WalkCells(int first, int last, Keep& keep, Visit& visit);  // cells first..last in memory order
   template <class Keep, class Visit>
   static uint32_t Compact(Entry* entries, uint32_t count, Keep& keep, Visit& visit);
   template <class Keep, class Visit>
@@ -87,10 +90,15 @@ void GrassCellGrid::Build(const platform::Vector3* positions, uint32_t count, Al
       continue;
     }
     ++placed;
-    minX = std::fmin(minX, p.x), maxX = std::fmax(maxX, p.x);
-    minZ = std::fmin(minZ, p.z), maxZ = std::fmax(maxZ, p.z);
-    maxAbs_ = std::fmax(maxAbs_, std::fmax(std::fabs(p.x), std::fabs(p.z)));
-    if (std::isfinite(p.y)) maxAbs_ = std::fmax(maxAbs_, std::fabs(p.y));
+    // Plain comparisons: the libm min/max calls are several times slower here.
+    if (p.x < minX) minX = p.x;
+    if (p.x > maxX) maxX = p.x;
+    if (p.z < minZ) minZ = p.z;
+    if (p.z > maxZ) maxZ = p.z;
+    const double ax = std::fabs(p.x), ay = std::fabs(p.y), az = std::fabs(p.z);
+    if (ax > maxAbs_) maxAbs_ = ax;
+    if (az > maxAbs_) maxAbs_ = az;
+    if (ay > maxAbs_ && std::isfinite(p.y)) maxAbs_ = ay;
   }
   Layout(minX, maxX, minZ, maxZ, placed);
 
@@ -125,19 +133,26 @@ uint32_t GrassCellGrid::Compact(Entry* entries, uint32_t count, Keep& keep, Visi
 }
 
 template <class Keep, class Visit>
-void GrassCellGrid::WalkCells(int cx0, int cx1, int cz0, int cz1, Keep& keep, Visit& visit) {
-  for (int cz = cz0; cz <= cz1; ++cz) {
-    for (int c = cz * cellsX_ + cx0, end = cz * cellsX_ + cx1; c <= end; ++c) {
-      if (fill_[c] != 0) fill_[c] = Compact(entries_.data() + start_[c], fill_[c], keep, visit);
-    }
+void GrassCellGrid::WalkCells(int first, int last, Keep& keep, Visit& visit) {
+  for (int c = first; c <= last; ++c) {
+    if (fill_[c] != 0) fill_[c] = Compact(entries_.data() + start_[c], fill_[c], keep, visit);
   }
 }
 
-template <class Keep, class Visit>
-void GrassCellGrid::Walk(double x0, double x1, double z0, double z1, Keep&& keep, Visit&& visit) {
-  if (!entries_.empty() && x1 >= minX_ && x0 <= maxX_ && z1 >= minZ_ && z0 <= maxZ_) {
-    WalkCells(CellOf(x0, minX_, inverseX_, cellsX_), CellOf(x1, minX_, inverseX_, cellsX_),
-              CellOf(z0, minZ_, inverseZ_, cellsZ_), CellOf(z1, minZ_, inverseZ_, cellsZ_), keep, visit);
+template <class Span, class Keep, class Visit>
+void GrassCellGrid::Walk(double z0, double z1, Span&& span, Keep&& keep, Visit&& visit) {
+  if (!entries_.empty() && z1 >= minZ_ && z0 <= maxZ_) {
+    const double rowSize = inverseZ_ > 0 ? 1 / inverseZ_ : 0;
+    // A point's row comes from a rounded product; widen each band well past that rounding.
+    const double pad = 1e-6 * rowSize + 1e-12 * (std::fabs(minZ_) + std::fabs(maxZ_));
+    for (int cz = CellOf(z0, minZ_, inverseZ_, cellsZ_), last = CellOf(z1, minZ_, inverseZ_, cellsZ_); cz <= last; ++cz) {
+      const double zLo = cz == 0 ? minZ_ : minZ_ + cz * rowSize;
+      const double zHi = cz == cellsZ_ - 1 ? maxZ_ : minZ_ + (cz + 1) * rowSize;
+      double xLo, xHi;
+      if (!span(zLo - pad, zHi + pad, xLo, xHi) || xHi < minX_ || xLo > maxX_) continue;
+      const int row = cz * cellsX_;
+      WalkCells(row + CellOf(xLo, minX_, inverseX_, cellsX_), row + CellOf(xHi, minX_, inverseX_, cellsX_), keep, visit);
+    }
   }
   if (!strays_.empty()) WalkRange(strays_, keep, visit);
 }

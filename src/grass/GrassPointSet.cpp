@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "grass/GrassBrushShadow.h"
 #include "platform/core/Log.h"
 
 using platform::Color;
@@ -33,6 +34,18 @@ int64_t CounterSteps(float size) {
   if (!(size > 0)) return 0;
   if (size > kMaxPatchSize) return -1;
   return static_cast<int64_t>(std::ceil(static_cast<double>(size)));
+}
+
+// The largest float s with sqrt(s) <= radius. A correctly rounded sqrt is monotonic, so
+// `squared distance <= this` decides exactly as `distance <= radius`, without a sqrt per point.
+float SquaredReach(float radius) {
+  float t = radius * radius;
+  while (t > 0 && !(std::sqrt(t) <= radius)) t = std::nextafter(t, 0.0f);
+  for (;;) {
+    const float up = std::nextafter(t, std::numeric_limits<float>::infinity());
+    if (up == t || !(std::sqrt(up) <= radius)) return t;
+    t = up;
+  }
 }
 
 bool IsSequence(const std::vector<int32_t>& v) {
@@ -162,57 +175,8 @@ GrassPointSet::BuildError GrassPointSet::Load(const Lists& l) {
   return BuildError::None;
 }
 
-bool GrassPointSet::LocalQueryBox(Vector3 hit, float radius, const Matrix4& m, double box[4]) const {
-  // World = A * local + t, with A the upper 3x3 of the column-major matrix.
-  double a[3][3];
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) a[row][col] = m.m[col][row];
-  const double t[3] = {m.m[3][0], m.m[3][1], m.m[3][2]};
-  double inv[3][3];
-  inv[0][0] = a[1][1] * a[2][2] - a[1][2] * a[2][1];
-  inv[0][1] = a[0][2] * a[2][1] - a[0][1] * a[2][2];
-  inv[0][2] = a[0][1] * a[1][2] - a[0][2] * a[1][1];
-  inv[1][0] = a[1][2] * a[2][0] - a[1][0] * a[2][2];
-  inv[1][1] = a[0][0] * a[2][2] - a[0][2] * a[2][0];
-  inv[1][2] = a[0][2] * a[1][0] - a[0][0] * a[1][2];
-  inv[2][0] = a[1][0] * a[2][1] - a[1][1] * a[2][0];
-  inv[2][1] = a[0][1] * a[2][0] - a[0][0] * a[2][1];
-  inv[2][2] = a[0][0] * a[1][1] - a[0][1] * a[1][0];
-  const double det = a[0][0] * inv[0][0] + a[0][1] * inv[1][0] + a[0][2] * inv[2][0];
-  if (!std::isfinite(det) || det == 0) return false;
-  double normA = 0, normInv = 0;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
-      inv[r][c] /= det;
-      normA += a[r][c] * a[r][c];
-      normInv += inv[r][c] * inv[r][c];
-    }
-  normA = std::sqrt(normA), normInv = std::sqrt(normInv);
-  // Nearly singular: the double inverse itself would be too loose to bound float results.
-  if (!(normA * normInv < 1e7)) return false;
-
-  const double d[3] = {hit.x - t[0], hit.y - t[1], hit.z - t[2]};
-  const double hitNorm = std::sqrt(static_cast<double>(hit.x) * hit.x + static_cast<double>(hit.y) * hit.y +
-                                   static_cast<double>(hit.z) * hit.z);
-  const double tNorm = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-  // The exact test runs in float: its transform and distance err by a few ulps of the
-  // magnitudes involved. A pad of 1e-5 of them is far beyond that and costs nothing measurable.
-  const double slack = 1e-5 * (radius + hitNorm + tNorm + normA * grid_.MaxAbsCoordinate() * 1.7320508075688772) + 1e-30;
-  const double reach = radius + slack;
-  for (int axis = 0, out = 0; axis < 3; axis += 2, out += 2) {
-    const double* row = inv[axis];
-    const double centre = row[0] * d[0] + row[1] * d[1] + row[2] * d[2];
-    const double half = reach * std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]) +
-                        1e-9 * (std::fabs(centre) + grid_.MaxAbsCoordinate());
-    box[out] = centre - half;
-    box[out + 1] = centre + half;
-  }
-  return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3]);
-}
-
 const GrassPointSet::CutReport& GrassPointSet::Cut(Vector3 terrainHit, float brushSize, const Matrix4& localToWorld,
                                                   int needCoundCreateLoot, int& currentCountNeetLoot) {
-  hits_.clear();
   cutIds_.clear();
   cutPositions_.clear();
   loot_.clear();
@@ -220,23 +184,39 @@ const GrassPointSet::CutReport& GrassPointSet::Cut(Vector3 terrainHit, float bru
   // A negative or NaN radius admits nothing: a distance is never below zero.
   if (!(brushSize >= 0) || alive_.Count() == 0) return report_;
 
+  // Candidates are recorded without a branch on the verdict (it mispredicts often); a slot
+  // is overwritten unless the point was in range.
   auto keep = [this](uint32_t id) { return alive_.Alive(id); };
+  const float reach2 = SquaredReach(brushSize);
+  const Matrix4 m = localToWorld;
+  const Vector3 c = terrainHit;
+  size_t hitCount = 0;
   auto test = [&](const GrassCellGrid::Entry& e) {
-    // The same float expression as the list algorithm, so the verdict is identical bit for bit.
-    const Vector3 w = localToWorld.MultiplyPoint3x4(e.position);
-    if (Vector3::Distance(terrainHit, w) <= brushSize) hits_.push_back({e.id, w});
+    if (hitCount == hits_.size()) hits_.resize(hits_.size() * 2 + 64);
+    // The list algorithm's own float expressions, so the verdict is identical bit for bit:
+    // its distance is the sqrt of exactly this squared magnitude.
+    const Vector3 w = m.MultiplyPoint3x4(e.position);
+    const bool inRange = (c - w).SqrMagnitude() <= reach2;
+    assert(inRange == (Vector3::Distance(terrainHit, w) <= brushSize));
+    hits_[hitCount] = {e.id, w};
+    hitCount += inRange;
   };
-  double box[4];
-  if (LocalQueryBox(terrainHit, brushSize, localToWorld, box)) grid_.Walk(box[0], box[1], box[2], box[3], keep, test);
-  else grid_.WalkAll(keep, test);
-  if (hits_.empty()) return report_;
+  GrassBrushShadow shadow;
+  if (shadow.Compute(terrainHit, brushSize, localToWorld, grid_.MaxAbsCoordinate())) {
+    auto span = [&shadow](double zLo, double zHi, double& xLo, double& xHi) { return shadow.XSpan(zLo, zHi, xLo, xHi); };
+    grid_.Walk(shadow.MinZ(), shadow.MaxZ(), span, keep, test);
+  } else {
+    grid_.WalkAll(keep, test);
+  }
+  if (hitCount == 0) return report_;
 
   // The list algorithm walks the uncut list once, and a point that slides into a freed slot
   // is passed over: a point waits iff the uncut point just before it was cut in this call.
-  std::sort(hits_.begin(), hits_.end(), [](const Hit& x, const Hit& y) { return x.id < y.id; });
+  std::sort(hits_.begin(), hits_.begin() + hitCount, [](const Hit& x, const Hit& y) { return x.id < y.id; });
   constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
   uint32_t lastCut = kNone;
-  for (const Hit& h : hits_) {
+  for (size_t i = 0; i < hitCount; ++i) {
+    const Hit& h = hits_[i];
     if (lastCut != kNone && !alive_.AnyAliveBetween(lastCut, h.id)) continue;
     cutIds_.push_back(h.id);
     cutPositions_.push_back(h.world);

@@ -143,9 +143,6 @@ class GrassPointSet {
 
   void Clear();
   void Index(uint32_t aliveCount);
-  // A conservative local x/z rectangle holding every point the exact test can accept; false
-  // when none can be given (singular matrix, non-finite inputs) and all cells must be read.
-  bool LocalQueryBox(platform::Vector3 hit, float radius, const platform::Matrix4& m, double box[4]) const;
 
   std::vector<platform::Vector3> positions_;  // by id, local space
   Attribute<platform::Color> colors_;
@@ -156,7 +153,7 @@ class GrassPointSet {
   std::vector<uint32_t> cutOrder_;  // ids in the order they joined the cut list
 
   // Scratch reused by every Cut.
-  std::vector<Hit> hits_;
+  std::vector<Hit> hits_;  // candidates; only a prefix is valid during a cut
   std::vector<uint32_t> cutIds_;
   std::vector<platform::Vector3> cutPositions_;
   std::vector<LootSpawn> loot_;
