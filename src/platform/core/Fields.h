@@ -44,6 +44,12 @@ struct AssetSlot {
   std::function<bool()> isSet;
 };
 
+// A nested record: a plain struct with its own `void Describe(Fields&)` (list entries
+// such as a pool's items, or the fields of a tuning asset).
+struct RecordSlot {
+  std::function<void(Fields&)> describe;
+};
+
 // A list of any describable element type.
 struct ListSlot {
   std::function<size_t()> size;
@@ -69,6 +75,8 @@ class Fields {
   virtual void ComponentField(std::string_view name, const ComponentSlot& slot) = 0;
   virtual void AssetField(std::string_view name, const AssetSlot& slot) = 0;
   virtual void ListField(std::string_view name, const ListSlot& slot) = 0;
+  // Visitors that do not look into records may leave this as it is.
+  virtual void RecordField(std::string_view /*name*/, const RecordSlot& /*slot*/) {}
 
   template <class E>
     requires std::is_enum_v<E>
@@ -100,6 +108,12 @@ class Fields {
     AssetField(name, AssetSlot{&typeid(T), &a.name,
                                [&a](std::shared_ptr<void> p) { a.value = std::static_pointer_cast<T>(p); },
                                [&a]() { return a.value != nullptr; }});
+  }
+
+  template <class T>
+    requires(!std::is_base_of_v<Component, T> && requires(T& t, Fields& f) { t.Describe(f); })
+  void Field(std::string_view name, T& record) {
+    RecordField(name, RecordSlot{[&record](Fields& f) { record.Describe(f); }});
   }
 
   template <class T>

@@ -26,6 +26,11 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
   return it == T().byName.end() ? nullptr : it->second();
 }
 
+const ComponentRegistry::Factory* ComponentRegistry::FindFactory(std::string_view name) {
+  auto it = T().byName.find(name);
+  return it == T().byName.end() ? nullptr : &it->second;
+}
+
 bool ComponentRegistry::Has(std::string_view name) { return T().byName.find(name) != T().byName.end(); }
 
 std::string ComponentRegistry::NameOf(const Component& component) { return NameOf(typeid(component)); }

@@ -1,9 +1,15 @@
 #include "platform/scene/SceneModule.h"
 
+#include <memory>
+
+#include "platform/core/World.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/Template.h"
+
 namespace platform {
 
-void SceneModule::Install(World&, const Options&) {}
+void SceneModule::Install(World& world, const Options&) { world.AddSystem(std::make_unique<SceneLoader>(world)); }
 
-void SceneModule::Register() {}
+void SceneModule::Register() { Template::RegisterResolver(); }
 
 }  // namespace platform

@@ -1,8 +1,13 @@
 #include "platform/tween/TweenModule.h"
 
+#include <memory>
+
+#include "platform/core/World.h"
+#include "platform/tween/TweenSystem.h"
+
 namespace platform {
 
-void TweenModule::Install(World&, const Options&) {}
+void TweenModule::Install(World& world, const Options&) { world.AddSystem(std::make_unique<TweenSystem>()); }
 
 void TweenModule::Register() {}
 

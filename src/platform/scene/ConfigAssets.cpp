@@ -1,0 +1,63 @@
+#include "platform/scene/ConfigAssets.h"
+
+#include <map>
+
+#include "platform/scene/AssetCache.h"
+#include "platform/scene/AssetDir.h"
+#include "platform/scene/AssetName.h"
+#include "platform/scene/FieldApplier.h"
+#include "platform/scene/FieldCompiler.h"
+#include "platform/scene/JsonText.h"
+
+namespace platform {
+
+namespace {
+using Key = std::pair<std::type_index, std::string>;
+std::map<Key, std::shared_ptr<void>>& Cache() {
+  static std::map<Key, std::shared_ptr<void>> cache;
+  static bool hooked = [] {
+    AssetCache::OnClear([] { cache.clear(); });
+    return true;
+  }();
+  (void)hooked;
+  return cache;
+}
+}  // namespace
+
+std::shared_ptr<void> ConfigAssets::Cached(const std::type_info& type, const std::string& name) {
+  auto it = Cache().find(Key(std::type_index(type), name));
+  return it == Cache().end() ? nullptr : it->second;
+}
+
+void ConfigAssets::Store(const std::type_info& type, const std::string& name, std::shared_ptr<void> value) {
+  Cache()[Key(std::type_index(type), name)] = std::move(value);
+}
+
+LoadStatus ConfigAssets::Read(const std::string& typeName, const std::string& name,
+                              const std::function<void(Fields&)>& describe) {
+  if (std::string bad = AssetName::Check(name); !bad.empty()) return LoadError{"config name: " + bad};
+  std::string label = "config/" + name + ".json";
+  auto doc = JsonText::ReadFile(AssetDir::File(label), label);
+  if (!doc) return LoadError{doc.Error()};
+  const auto& j = doc.Value();
+  if (!j.is_object()) return LoadError{label + ": expected {\"type\": ..., \"fields\": {...}}"};
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "type" && it.key() != "fields" && it.key() != "comment")
+      return LoadError{label + ": unknown key '" + it.key() + "' (expected type, fields)"};
+  auto type = j.find("type");
+  if (type == j.end() || !type->is_string()) return LoadError{label + ": missing \"type\""};
+  if (*type != typeName)
+    return LoadError{label + ": holds a " + type->get<std::string>() + ", not a " + typeName};
+  static const nlohmann::json kEmpty = nlohmann::json::object();
+  auto fields = j.find("fields");
+  if (fields != j.end() && !fields->is_object()) return LoadError{label + ": \"fields\" must be an object"};
+  FieldCompiler compiler(fields == j.end() ? kEmpty : *fields, label + ": " + typeName, nullptr);
+  describe(compiler);
+  auto record = compiler.Finish();
+  if (!record) return LoadError{record.Error()};
+  FieldApplier applier(record.Value(), {});
+  describe(applier);
+  return LoadStatus::Success();
+}
+
+}  // namespace platform

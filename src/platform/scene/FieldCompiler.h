@@ -1,0 +1,67 @@
+#pragma once
+// Reads the field values of one describable thing from a JSON object, checking each
+// against the kind its Describe() gives, and keeps them as a FieldRecord. Every fault is
+// reported once, naming where (file, object, component) and which field.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Fields.h"
+#include "platform/scene/FieldValue.h"
+#include "platform/scene/LoadResult.h"
+#include "platform/scene/ReferenceScope.h"
+
+namespace platform {
+
+class FieldCompiler final : public Fields {
+ public:
+  // `fields` is the file's object of field values; `where` prefixes messages
+  // ("scenes/a.json: object 'Vehicle': Mover"). `scope` is null where references to
+  // scene objects make no sense (tuning assets).
+  FieldCompiler(const nlohmann::json& fields, std::string where, const ReferenceScope* scope);
+
+  // Call after the Describe() walk. Values the walk did not ask for are unknown fields.
+  LoadResult<FieldRecord> Finish();
+
+  void Field(std::string_view name, bool& v) override;
+  void Field(std::string_view name, int& v) override;
+  void Field(std::string_view name, float& v) override;
+  void Field(std::string_view name, std::string& v) override;
+  void Field(std::string_view name, Vector2& v) override;
+  void Field(std::string_view name, Vector3& v) override;
+  void Field(std::string_view name, Color& v) override;
+  void Field(std::string_view name, Quaternion& v) override;
+  void Field(std::string_view name, Ref<SceneObject>& v) override;
+  void EnumField(std::string_view name, int& v, std::span<const EnumName> names) override;
+  void ComponentField(std::string_view name, const ComponentSlot& slot) override;
+  void AssetField(std::string_view name, const AssetSlot& slot) override;
+  void ListField(std::string_view name, const ListSlot& slot) override;
+  void RecordField(std::string_view name, const RecordSlot& slot) override;
+
+ private:
+  // A compiler for one list element, which the next field visit consumes.
+  FieldCompiler(const nlohmann::json* element, std::string where, std::string label, const ReferenceScope* scope);
+  // The value for the field being visited, or null when the file leaves it out.
+  const nlohmann::json* Begin(std::string_view name);
+  std::string Label(std::string_view name) const;
+  void Store(FieldValue value);
+  void Fail(std::string_view name, const std::string& problem);
+  bool ObjectNode(std::string_view name, const nlohmann::json& j, bool allowComponentKeys, int* node);
+
+  const nlohmann::json* object_ = nullptr;
+  const nlohmann::json* element_ = nullptr;
+  std::string where_;
+  std::string prefix_;        // "entries[0]." for fields of a nested record
+  std::string elementLabel_;  // "points[3]" for a list element
+  const ReferenceScope* scope_;
+  FieldRecord record_;
+  std::optional<FieldValue> elementValue_;
+  std::vector<std::string> described_;
+  std::string error_;
+  int ordinal_ = 0;
+  int current_ = -1;
+  std::string currentName_;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#include "platform/scene/JsonText.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+LoadResult<nlohmann::json> JsonText::Parse(const std::string& text, const std::string& label) {
+  // The parser reports its position only through an exception; it stays in here.
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    return LoadError{label + ": not valid JSON: " + e.what()};
+  }
+}
+
+LoadResult<nlohmann::json> JsonText::ReadFile(const std::filesystem::path& path, const std::string& label) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return LoadError{label + ": cannot open " + path.string()};
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return LoadError{label + ": cannot read " + path.string()};
+  return Parse(s.str(), label);
+}
+
+std::string JsonText::Brief(const nlohmann::json& v) {
+  auto shorten = [](std::string s) { return s.size() > 40 ? s.substr(0, 37) + "..." : s; };
+  switch (v.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::string: return "a string " + shorten(v.dump());
+    case nlohmann::json::value_t::array: return "a list of " + std::to_string(v.size());
+    case nlohmann::json::value_t::object: return "an object " + shorten(v.dump());
+    default: return "a number " + shorten(v.dump());
+  }
+}
+
+}  // namespace platform

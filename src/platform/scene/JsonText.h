@@ -1,0 +1,20 @@
+#pragma once
+// Reading data files as JSON, with messages fit for the file's author.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/scene/LoadResult.h"
+
+namespace platform {
+
+class JsonText {
+ public:
+  // `label` names the file in messages ("scenes/level1.json").
+  static LoadResult<nlohmann::json> Parse(const std::string& text, const std::string& label);
+  static LoadResult<nlohmann::json> ReadFile(const std::filesystem::path& path, const std::string& label);
+  // What a value is, for "expected ..., got ..." messages: `a string "abc"`, `a list`.
+  static std::string Brief(const nlohmann::json& value);
+};
+
+}  // namespace platform

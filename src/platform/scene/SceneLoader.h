@@ -1,0 +1,77 @@
+#pragma once
+// The frame system behind SceneList: knows the build's scene list and the active scene,
+// and swaps scenes at the end of a frame (the current scene's objects go, except those
+// kept across scenes, with their handlers; then the new ones are built and awakened).
+// A scene that fails to load is logged and the current scene stays.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/scene/LoadResult.h"
+#include "platform/scene/ObjectPlan.h"
+#include "platform/scene/SceneLoadHandle.h"
+
+namespace platform {
+
+class World;
+
+class SceneLoader final : public FrameSystem {
+ public:
+  explicit SceneLoader(World& world) : world_(world) {}
+
+  // The scene files of the build, relative to the asset root, from assets/build.json
+  // (read on first use; an unreadable list is logged and counts as empty).
+  const std::vector<std::string>& Build();
+  // Replaces the build list (tests, tools).
+  void UseBuild(std::vector<std::string> files);
+  int Count() { return static_cast<int>(Build().size()); }
+  // The build index of the loaded scene; -1 before any, or for a file outside the list.
+  int ActiveIndex() const { return activeIndex_; }
+  // The label of the loaded scene's file (empty before any).
+  const std::string& ActiveFile() const { return activeFile_; }
+
+  // At the end of this frame. An index outside the build is logged and ignored.
+  // A later request in the same frame replaces an earlier one, and cancels a background load.
+  void Request(int index);
+  void RequestFile(const std::string& path);
+  // Reads and checks the file at the end of the next frame, swaps scenes at the end of
+  // the frame after; the caller's frame does no loading work.
+  SceneLoadHandle RequestInBackground(int index);
+
+  // Immediately (start-up, tools): nothing runs in between, so call outside a frame.
+  LoadStatus LoadNow(int index);
+  LoadStatus LoadFileNow(const std::string& path);
+
+  void OnInput() override;
+
+ private:
+  struct Target {
+    std::string file;   // path to read
+    std::string label;  // for messages
+    int index = -1;
+  };
+  std::optional<Target> TargetFor(int index, std::string* error);
+  Target TargetForFile(const std::string& path);
+  LoadStatus LoadTarget(const Target& t);
+  void Activate(ObjectPlan& plan, const Target& t);
+  void CancelBackground(const std::string& why);
+  void Schedule(Target t);
+
+  World& world_;
+  std::optional<std::vector<std::string>> build_;
+  int activeIndex_ = -1;
+  std::string activeFile_;
+  std::optional<Target> pending_;
+  bool scheduled_ = false;
+
+  enum class Stage { None, Requested, Reading, Read, Activating };
+  struct Background {
+    Stage stage = Stage::None;
+    Target target;
+    std::optional<ObjectPlan> plan;
+    std::shared_ptr<SceneLoadHandle::State> state;
+  } background_;
+};
+
+}  // namespace platform
