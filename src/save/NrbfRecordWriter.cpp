@@ -1,0 +1,168 @@
+#include "save/NrbfRecordWriter.h"
+
+#include <cassert>
+#include <limits>
+#include <map>
+
+#include "save/NrbfWriter.h"
+#include "save/SaveLibrary.h"
+
+namespace {
+
+constexpr int32_t kRootId = 1;
+constexpr int32_t kLibraryId = 2;
+constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
+constexpr std::string_view kInt32Element =
+    "System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+
+}  // namespace
+
+NrbfRecordWriter::NrbfRecordWriter(std::string_view className, std::string_view libraryName)
+    : className_(className), libraryName_(SaveLibrary::FullName(libraryName)) {}
+
+void NrbfRecordWriter::Int32(std::string_view name, int32_t value) { fields_.push_back({name, Kind::Int32, value}); }
+
+void NrbfRecordWriter::Bool(std::string_view name, bool value) { fields_.push_back({name, Kind::Bool, value ? 1 : 0}); }
+
+void NrbfRecordWriter::Int32List(std::string_view name, std::span<const int32_t> items, int32_t capacity) {
+  assert(capacity == kGrown || size_t(capacity) >= items.size());
+  fields_.push_back({name, Kind::List, 0, lists_.size()});
+  lists_.push_back({nullptr, items.data(), items.size(), sizeof(int32_t), capacity == kGrown ? Capacity(items.size()) : capacity});
+}
+
+void NrbfRecordWriter::AddStructList(std::string_view name, const StructType& type, const void* data, size_t count,
+                                     size_t stride, int32_t capacity) {
+  assert(stride == type.members.size() * sizeof(float));
+  assert(capacity == kGrown || size_t(capacity) >= count);
+  fields_.push_back({name, Kind::List, 0, lists_.size()});
+  lists_.push_back({&type, data, count, stride, capacity == kGrown ? Capacity(count) : capacity});
+}
+
+int32_t NrbfRecordWriter::Capacity(size_t count) {
+  if (count == 0) return 0;
+  size_t capacity = 4;
+  while (capacity < count) capacity *= 2;
+  // Growth stops at the largest array length; a list that long is sized exactly.
+  constexpr size_t kMaxArray = 0x7fefffff;
+  assert(count <= kMaxArray);
+  return static_cast<int32_t>(capacity > kMaxArray ? count : capacity);
+}
+
+std::string NrbfRecordWriter::Finish() {
+  auto listTypeName = [&](const List& list) {
+    std::string element = list.type ? std::string(list.type->className) + ", " + libraryName_ : std::string(kInt32Element);
+    return std::string(kListPrefix) + element + "]]";
+  };
+
+  size_t estimate = 1024;
+  for (const List& list : lists_) estimate += size_t(list.capacity) * (9 + list.stride) + 512;
+  NrbfWriter w;
+  w.Reserve(estimate);
+
+  w.Header(kRootId);
+  w.Library(kLibraryId, libraryName_);
+  int32_t nextId = kLibraryId + 1;
+
+  // The root class: primitives inline, lists as references to records that follow.
+  std::vector<std::string> typeNames;
+  typeNames.reserve(lists_.size());
+  for (const List& list : lists_) typeNames.push_back(listTypeName(list));
+  std::vector<NrbfWriter::Member> members;
+  for (const Field& f : fields_) {
+    switch (f.kind) {
+      case Kind::Int32: members.push_back({f.name, NrbfBinaryType::Primitive, NrbfPrimitiveType::Int32}); break;
+      case Kind::Bool: members.push_back({f.name, NrbfBinaryType::Primitive, NrbfPrimitiveType::Boolean}); break;
+      case Kind::List: members.push_back({f.name, NrbfBinaryType::SystemClass, NrbfPrimitiveType::None, typeNames[f.list]}); break;
+    }
+  }
+  w.ClassRecord(NrbfRecordType::ClassWithMembersAndTypes, kRootId, className_, members, kLibraryId);
+  std::vector<int32_t> listIds(lists_.size());
+  for (const Field& f : fields_) {
+    switch (f.kind) {
+      case Kind::Int32: w.Int32(f.value); break;
+      case Kind::Bool: w.Bool(f.value != 0); break;
+      case Kind::List:
+        listIds[f.list] = nextId++;
+        w.MemberReference(listIds[f.list]);
+        break;
+    }
+  }
+
+  // The list records, in the order the root referred to them. Each list type's first
+  // record carries the class; later ones point back to it.
+  struct PendingArray {
+    int32_t id;
+    const List* list;
+  };
+  std::vector<PendingArray> arrays;
+  std::map<std::string, int32_t> listClassIds;
+  std::map<std::string_view, int32_t> emptyArrayIds;  // the shared empty array per element type
+  for (const Field& f : fields_) {
+    if (f.kind != Kind::List) continue;
+    const List& list = lists_[f.list];
+    const int32_t id = listIds[f.list];
+    auto [known, isNew] = listClassIds.emplace(typeNames[f.list], id);
+    if (isNew) {
+      const std::string itemsType = list.type ? std::string(list.type->className) + "[]" : std::string();
+      const NrbfWriter::Member listMembers[] = {
+          list.type ? NrbfWriter::Member{"_items", NrbfBinaryType::Class, NrbfPrimitiveType::None, itemsType, kLibraryId}
+                    : NrbfWriter::Member{"_items", NrbfBinaryType::PrimitiveArray, NrbfPrimitiveType::Int32},
+          {"_size", NrbfBinaryType::Primitive, NrbfPrimitiveType::Int32},
+          {"_version", NrbfBinaryType::Primitive, NrbfPrimitiveType::Int32},
+      };
+      w.ClassRecord(NrbfRecordType::SystemClassWithMembersAndTypes, id, typeNames[f.list], listMembers);
+    } else {
+      w.ClassWithId(id, known->second);
+    }
+    int32_t arrayId;
+    if (list.capacity == 0) {
+      auto [shared, first] = emptyArrayIds.emplace(list.type ? list.type->className : "", nextId);
+      if (first) arrays.push_back({nextId++, &list});
+      arrayId = shared->second;
+    } else {
+      arrayId = nextId++;
+      arrays.push_back({arrayId, &list});
+    }
+    w.MemberReference(arrayId);
+    w.Int32(static_cast<int32_t>(list.count));  // _size
+    w.Int32(static_cast<int32_t>(list.count));  // _version: one change per append
+  }
+
+  // The backing arrays, padded to capacity with zero values.
+  std::map<std::string_view, int32_t> elementClassIds;  // id of the record that carries each class
+  for (const PendingArray& a : arrays) {
+    const List& list = *a.list;
+    const int32_t capacity = list.capacity;
+    if (!list.type) {
+      w.ArraySinglePrimitive(a.id, capacity, NrbfPrimitiveType::Int32);
+      w.Raw(list.data, list.count * sizeof(int32_t));
+      w.Zeros((size_t(capacity) - list.count) * sizeof(int32_t));
+      continue;
+    }
+    const int32_t lengths[] = {capacity};
+    w.BinaryArray(a.id, NrbfArrayShape::Single, lengths,
+                  {{}, NrbfBinaryType::Class, NrbfPrimitiveType::None, list.type->className, kLibraryId});
+    auto known = elementClassIds.find(list.type->className);
+    int32_t classId = known == elementClassIds.end() ? 0 : known->second;
+    const auto* bytes = static_cast<const uint8_t*>(list.data);
+    for (int32_t i = 0; i < capacity; ++i) {
+      const int32_t id = -(nextId++);
+      if (classId == 0) {
+        std::vector<NrbfWriter::Member> floats;
+        for (std::string_view m : list.type->members) floats.push_back({m, NrbfBinaryType::Primitive, NrbfPrimitiveType::Single});
+        w.ClassRecord(NrbfRecordType::ClassWithMembersAndTypes, id, list.type->className, floats, kLibraryId);
+        classId = id;
+        elementClassIds.emplace(list.type->className, id);
+      } else {
+        w.ClassWithId(id, classId);
+      }
+      if (size_t(i) < list.count) {
+        w.Raw(bytes + size_t(i) * list.stride, list.stride);
+      } else {
+        w.Zeros(list.stride);
+      }
+    }
+  }
+  w.MessageEnd();
+  return w.Take();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Emits MS-NRBF records one by one into a byte buffer. It checks nothing about the
+// order or numbering of what it is told to write: NrbfRecordWriter lays out save records
+// the standard way, and tests use this directly to build streams of other shapes.
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "save/NrbfFormat.h"
+
+class NrbfWriter {
+ public:
+  // One member of a class record, or the element type of a BinaryArray.
+  struct Member {
+    std::string_view name;
+    NrbfBinaryType type = NrbfBinaryType::Object;
+    NrbfPrimitiveType primitive = NrbfPrimitiveType::None;  // Primitive, PrimitiveArray
+    std::string_view typeName = {};                         // SystemClass, Class
+    int32_t typeLibrary = 0;                                // Class
+  };
+
+  void Reserve(size_t bytes) { out_.reserve(bytes); }
+  const std::string& Bytes() const { return out_; }
+  std::string Take() { return std::move(out_); }
+
+  void Header(int32_t rootId, int32_t headerId = -1);
+  void Library(int32_t id, std::string_view name);
+  // Any of the four class records: ClassWithMembersAndTypes, SystemClassWithMembersAndTypes,
+  // ClassWithMembers, SystemClassWithMembers. Member types are written only by the first
+  // two; the library only by the non-system ones. The member values follow.
+  void ClassRecord(NrbfRecordType type, int32_t id, std::string_view className, std::span<const Member> members,
+                   int32_t library = 0);
+  void ClassWithId(int32_t id, int32_t metadataId);
+  // A BinaryArray of one dimension (or `lengths.size()` for rectangular shapes); lower
+  // bounds are written for the offset shapes. The elements follow.
+  void BinaryArray(int32_t id, NrbfArrayShape shape, std::span<const int32_t> lengths, const Member& element,
+                   std::span<const int32_t> lowerBounds = {});
+  void ArraySinglePrimitive(int32_t id, int32_t length, NrbfPrimitiveType type);  // raw values follow
+  void ArraySingleObject(int32_t id, int32_t length);                             // value records follow
+  void MemberReference(int32_t id);
+  void MemberPrimitiveTyped(NrbfPrimitiveType type);  // the raw value follows
+  void ObjectNull() { Byte(uint8_t(NrbfRecordType::ObjectNull)); }
+  void ObjectNullMultiple(int32_t count);
+  void ObjectNullMultiple256(uint8_t count);
+  void BinaryObjectString(int32_t id, std::string_view text);
+  void MessageEnd() { Byte(uint8_t(NrbfRecordType::MessageEnd)); }
+
+  // Raw values, little-endian.
+  void Byte(uint8_t v) { out_.push_back(static_cast<char>(v)); }
+  void Bool(bool v) { Byte(v ? 1 : 0); }
+  void Int32(int32_t v) { Raw(&v, 4); }
+  void Single(float v) { Raw(&v, 4); }
+  void Raw(const void* data, size_t size) { out_.append(static_cast<const char*>(data), size); }
+  void Zeros(size_t size) { out_.append(size, '\0'); }
+  // LengthPrefixedString: 7-bit encoded byte length, then the bytes.
+  void String(std::string_view text);
+
+ private:
+  std::string out_;
+};

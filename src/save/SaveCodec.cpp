@@ -1,0 +1,415 @@
+#include "save/SaveCodec.h"
+
+#include <array>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "save/NrbfReader.h"
+#include "save/NrbfRecordWriter.h"
+
+using SerializableTypes::SColor;
+using SerializableTypes::SVector2;
+using SerializableTypes::SVector3;
+
+namespace {
+
+constexpr std::string_view kVector3Members[] = {"x", "y", "z"};
+constexpr std::string_view kVector2Members[] = {"x", "y"};
+constexpr std::string_view kColorMembers[] = {"r", "g", "b", "a"};
+const NrbfRecordWriter::StructType kVector3Type{"SerializableTypes.SVector3", kVector3Members};
+const NrbfRecordWriter::StructType kVector2Type{"SerializableTypes.SVector2", kVector2Members};
+const NrbfRecordWriter::StructType kColorType{"SerializableTypes.SColor", kColorMembers};
+
+template <class T>
+const NrbfRecordWriter::StructType& StructTypeOf();
+template <>
+const NrbfRecordWriter::StructType& StructTypeOf<SVector3>() { return kVector3Type; }
+template <>
+const NrbfRecordWriter::StructType& StructTypeOf<SVector2>() { return kVector2Type; }
+template <>
+const NrbfRecordWriter::StructType& StructTypeOf<SColor>() { return kColorType; }
+
+struct Failure {
+  std::string message;
+  uint32_t offset;
+};
+
+// Reads typed members out of a parsed stream; every mismatch with the expected record
+// shape ends the read with a message naming the member.
+class Decoder {
+ public:
+  explicit Decoder(const NrbfDocument& doc) : doc_(doc), layouts_(doc.classes.size()) {}
+
+  const NrbfObject& Root(std::string_view className) {
+    const NrbfValue root = doc_.Root();
+    if (root.kind != NrbfValueKind::Object) Fail(doc_.OffsetOf(root), "expected " + std::string(className) + ", found " + doc_.Describe(root));
+    const NrbfObject& object = doc_.objects[root.index];
+    if (doc_.ClassOf(object).name != className) {
+      Fail(object.offset, "expected " + std::string(className) + ", found " + doc_.Describe(root));
+    }
+    return object;
+  }
+
+  int32_t Int32(const NrbfObject& object, std::string_view member) {
+    const NrbfValue v = Member(object, member);
+    ExpectPrimitive(object, member, v, NrbfPrimitiveType::Int32);
+    return doc_.Primitive<int32_t>(v);
+  }
+
+  bool Bool(const NrbfObject& object, std::string_view member) {
+    const NrbfValue v = Member(object, member);
+    ExpectPrimitive(object, member, v, NrbfPrimitiveType::Boolean);
+    return doc_.Primitive<uint8_t>(v) != 0;
+  }
+
+  std::vector<int32_t> Int32List(const NrbfObject& owner, std::string_view member) {
+    const Items items = ListItems(owner, member, "System.Int32");
+    std::vector<int32_t> out(items.size);
+    if (!items.array) return out;
+    const NrbfArray& array = *items.array;
+    if (array.IsPrimitive()) {
+      if (array.primitive != NrbfPrimitiveType::Int32) {
+        Fail(array.offset, "the items of " + std::string(member) + " are " + std::string(NrbfPrimitiveName(array.primitive)) + ", expected Int32");
+      }
+      if (items.size) std::memcpy(out.data(), doc_.data.data() + array.data, items.size * sizeof(int32_t));
+      return out;
+    }
+    Elements elements(array);
+    for (uint32_t i = 0; i < items.size; ++i) {
+      const NrbfValue v = doc_.Resolve(elements.Next());
+      if (v.kind != NrbfValueKind::Primitive || v.primitive != NrbfPrimitiveType::Int32) {
+        Fail(array.offset, ElementName(member, i) + " is " + doc_.Describe(v) + ", expected an Int32");
+      }
+      out[i] = doc_.Primitive<int32_t>(v);
+    }
+    return out;
+  }
+
+  template <class T>
+  std::vector<T> StructList(const NrbfObject& owner, std::string_view member) {
+    const NrbfRecordWriter::StructType& type = StructTypeOf<T>();
+    constexpr size_t kFloats = sizeof(T) / sizeof(float);
+    const Items items = ListItems(owner, member, type.className);
+    std::vector<T> out(items.size);
+    if (!items.array) return out;
+    const NrbfArray& array = *items.array;
+    if (array.IsPrimitive()) {
+      Fail(array.offset, "the items of " + std::string(member) + " are " + std::string(NrbfPrimitiveName(array.primitive)) + ", expected " + std::string(type.className));
+    }
+    Elements elements(array);
+    for (uint32_t i = 0; i < items.size; ++i) {
+      const NrbfValue v = doc_.Resolve(elements.Next());
+      if (v.kind != NrbfValueKind::Object) Fail(array.offset, ElementName(member, i) + " is " + doc_.Describe(v) + ", expected " + std::string(type.className));
+      const NrbfObject& element = doc_.objects[v.index];
+      const Layout& layout = LayoutOf(element, type, member, i);
+      std::array<float, kFloats> floats;
+      for (size_t k = 0; k < kFloats; ++k) {
+        if (layout.flat) {
+          floats[k] = doc_.Load<float>(element.fields + layout.offsets[k]);
+        } else {
+          const NrbfValue f = doc_.Resolve(doc_.Member(element, layout.members[k]));
+          if (f.kind != NrbfValueKind::Primitive || f.primitive != NrbfPrimitiveType::Single) {
+            Fail(element.offset, "member " + std::string(type.members[k]) + " of " + ElementName(member, i) + " is " + doc_.Describe(f) + ", expected a Single");
+          }
+          floats[k] = doc_.Primitive<float>(f);
+        }
+      }
+      if constexpr (kFloats == 2) {
+        out[i] = T(floats[0], floats[1]);
+      } else if constexpr (kFloats == 3) {
+        out[i] = T(floats[0], floats[1], floats[2]);
+      } else {
+        out[i] = T(floats[0], floats[1], floats[2], floats[3]);
+      }
+    }
+    return out;
+  }
+
+ private:
+  const NrbfDocument& doc_;
+
+  // Where a struct class keeps its float members, worked out once per class.
+  struct Layout {
+    const NrbfRecordWriter::StructType* type = nullptr;  // the type it was checked against
+    bool flat = false;               // every member a raw Single: read straight from the fields
+    std::array<uint32_t, 4> offsets{};
+    std::array<uint32_t, 4> members{};
+  };
+  std::vector<Layout> layouts_;
+
+  struct Items {
+    const NrbfArray* array = nullptr;
+    uint32_t size = 0;
+  };
+
+  // Walks an array's elements in order, unfolding null runs.
+  class Elements {
+   public:
+    explicit Elements(const NrbfArray& array) : elements_(array.elements) {}
+    NrbfValue Next() {
+      if (run_ > 0) {
+        --run_;
+        return {};
+      }
+      const NrbfValue v = elements_[next_++];
+      if (v.kind == NrbfValueKind::NullRun) {
+        run_ = v.index - 1;
+        return {};
+      }
+      return v;
+    }
+
+   private:
+    const std::vector<NrbfValue>& elements_;
+    size_t next_ = 0;
+    uint32_t run_ = 0;
+  };
+
+  [[noreturn]] static void Fail(uint32_t offset, std::string message) { throw Failure{std::move(message), offset}; }
+
+  static std::string ElementName(std::string_view list, uint32_t i) {
+    return "element " + std::to_string(i) + " of " + std::string(list);
+  }
+
+  NrbfValue Member(const NrbfObject& object, std::string_view member) {
+    const NrbfClass& c = doc_.ClassOf(object);
+    const int i = c.FindMember(member);
+    if (i < 0) Fail(object.offset, NrbfDocument::Printable(c.name) + " has no member " + std::string(member));
+    return doc_.Resolve(doc_.Member(object, size_t(i)));
+  }
+
+  void ExpectPrimitive(const NrbfObject& object, std::string_view member, NrbfValue v, NrbfPrimitiveType type) {
+    if (v.kind != NrbfValueKind::Primitive || v.primitive != type) {
+      Fail(object.offset, "member " + std::string(member) + " of " + NrbfDocument::Printable(doc_.ClassOf(object).name) + " is " +
+                              doc_.Describe(v) + ", expected " + (type == NrbfPrimitiveType::Int32 ? "an " : "a ") +
+                              std::string(NrbfPrimitiveName(type)));
+    }
+  }
+
+  // The list a member refers to: a generic list of `elementType` (its library is not
+  // looked at), its backing array and its count.
+  Items ListItems(const NrbfObject& owner, std::string_view member, std::string_view elementType) {
+    const NrbfValue v = Member(owner, member);
+    const std::string expected = "a List of " + std::string(elementType);
+    if (v.kind != NrbfValueKind::Object) Fail(owner.offset, "member " + std::string(member) + " is " + doc_.Describe(v) + ", expected " + expected);
+    const NrbfObject& list = doc_.objects[v.index];
+    if (!IsListOf(doc_.ClassOf(list).name, elementType)) {
+      Fail(list.offset, "member " + std::string(member) + " is " + doc_.Describe(v) + ", expected " + expected);
+    }
+    const int32_t size = Int32(list, "_size");
+    if (size < 0) Fail(list.offset, "list " + std::string(member) + " has a negative _size (" + std::to_string(size) + ")");
+    const NrbfValue items = Member(list, "_items");
+    if (items.IsNull() && size == 0) return {};
+    if (items.kind != NrbfValueKind::Array) Fail(list.offset, "the _items of list " + std::string(member) + " is " + doc_.Describe(items) + ", expected an array");
+    const NrbfArray& array = doc_.arrays[items.index];
+    if (array.rank != 1) Fail(array.offset, "the _items of list " + std::string(member) + " has " + std::to_string(array.rank) + " dimensions");
+    if (uint32_t(size) > array.count) {
+      Fail(list.offset, "list " + std::string(member) + " has _size " + std::to_string(size) + " but its _items array holds " + std::to_string(array.count));
+    }
+    return {&array, uint32_t(size)};
+  }
+
+  static bool IsListOf(std::string_view className, std::string_view elementType) {
+    constexpr std::string_view kPrefix = "System.Collections.Generic.List`1[[";
+    if (className.substr(0, kPrefix.size()) != kPrefix || className.size() < kPrefix.size() + 2 ||
+        className.substr(className.size() - 2) != "]]") {
+      return false;
+    }
+    std::string_view inner = className.substr(kPrefix.size(), className.size() - kPrefix.size() - 2);
+    const size_t comma = inner.find(',');
+    if (comma != std::string_view::npos) inner = inner.substr(0, comma);
+    return inner == elementType;
+  }
+
+  const Layout& LayoutOf(const NrbfObject& element, const NrbfRecordWriter::StructType& type, std::string_view list, uint32_t i) {
+    Layout& layout = layouts_[element.classIndex];
+    if (layout.type == &type) return layout;
+    const NrbfClass& c = doc_.ClassOf(element);
+    if (c.name != type.className) {
+      Fail(element.offset, ElementName(list, i) + " is " + NrbfDocument::Printable(c.name) + ", expected " + std::string(type.className));
+    }
+    layout.flat = true;
+    for (size_t k = 0; k < type.members.size(); ++k) {
+      const int m = c.FindMember(type.members[k]);
+      if (m < 0) Fail(element.offset, std::string(type.className) + " has no member " + std::string(type.members[k]));
+      const NrbfMember& member = c.members[size_t(m)];
+      layout.members[k] = uint32_t(m);
+      layout.offsets[k] = member.offset;
+      const bool raw = member.IsRaw();
+      if (raw && member.primitive != NrbfPrimitiveType::Single) {
+        Fail(element.offset, "member " + std::string(type.members[k]) + " of " + std::string(type.className) + " is " +
+                                 std::string(NrbfPrimitiveName(member.primitive)) + ", expected a Single");
+      }
+      layout.flat = layout.flat && raw;
+    }
+    layout.type = &type;
+    return layout;
+  }
+};
+
+template <class T>
+SaveResult<T> Decode(const NrbfDocument& doc);
+
+template <>
+SaveResult<SaveDataPlayer> Decode(const NrbfDocument& doc) {
+  Decoder d(doc);
+  const NrbfObject& root = d.Root("SaveDataPlayer");
+  SaveDataPlayer r;
+  r.levelCharacter = d.Int32(root, "levelCharacter");
+  r.findKey = d.Bool(root, "findKey");
+  return r;
+}
+
+template <>
+SaveResult<SaveDataUI> Decode(const NrbfDocument& doc) {
+  Decoder d(doc);
+  const NrbfObject& root = d.Root("SaveDataUI");
+  SaveDataUI r;
+  r.totalMoney = d.Int32(root, "totalMoney");
+  r.currentLvlTrimmer = d.Int32(root, "currentLvlTrimmer");
+  r.currentLvlEngine = d.Int32(root, "currentLvlEngine");
+  r.currentLvlCountBlades = d.Int32(root, "currentLvlCountBlades");
+  r.currentLvlStrBlades = d.Int32(root, "currentLvlStrBlades");
+  r.currentLvlSpeedMove = d.Int32(root, "currentLvlSpeedMove");
+  r.currentLvlSizeMower = d.Int32(root, "currentLvlSizeMower");
+  return r;
+}
+
+template <>
+SaveResult<SaveDataCollection> Decode(const NrbfDocument& doc) {
+  Decoder d(doc);
+  const NrbfObject& root = d.Root("SaveDataCollection");
+  SaveDataCollection r;
+  r.addedListItems = d.Int32List(root, "addedListItems");
+  r.takedMoneyListItems = d.Int32List(root, "takedMoneyListItems");
+  r.newListItems = d.Int32List(root, "newListItems");
+  return r;
+}
+
+template <>
+SaveResult<ZonesData> Decode(const NrbfDocument& doc) {
+  Decoder d(doc);
+  const NrbfObject& root = d.Root("ZonesData");
+  ZonesData r;
+  r.levelBuildIndex = d.Int32(root, "levelBuildIndex");
+  r.positions = d.StructList<SVector3>(root, "positions");
+  r.colors = d.StructList<SColor>(root, "colors");
+  r.indicies = d.Int32List(root, "indicies");
+  r.normals = d.StructList<SVector3>(root, "normals");
+  r.length = d.StructList<SVector2>(root, "length");
+  r.number = d.Int32(root, "number");
+  r.number2 = d.Int32(root, "number2");
+  r.positions2 = d.StructList<SVector3>(root, "positions2");
+  r.colors2 = d.StructList<SColor>(root, "colors2");
+  r.indicies2 = d.Int32List(root, "indicies2");
+  r.normals2 = d.StructList<SVector3>(root, "normals2");
+  r.length2 = d.StructList<SVector2>(root, "length2");
+  return r;
+}
+
+template <class T>
+SaveResult<T> Guarded(const NrbfDocument& doc) {
+  try {
+    return Decode<T>(doc);
+  } catch (const Failure& f) {
+    return SaveError{f.message, f.offset};
+  } catch (const std::bad_alloc&) {
+    return SaveError{"out of memory while reading the record", std::nullopt};
+  }
+}
+
+template <class T>
+SaveResult<T> ReadRecord(std::span<const uint8_t> stream, const NrbfLimits& limits) {
+  SaveResult<NrbfDocument> doc = NrbfReader::Read(stream, limits);
+  if (!doc) return doc.Error();
+  return Guarded<T>(doc.Value());
+}
+
+}  // namespace
+
+std::string SaveCodec::Write(const SaveDataPlayer& r, std::string_view library) {
+  NrbfRecordWriter w(ClassName<SaveDataPlayer>(), library);
+  w.Int32("levelCharacter", r.levelCharacter);
+  w.Bool("findKey", r.findKey);
+  return w.Finish();
+}
+
+std::string SaveCodec::Write(const SaveDataUI& r, std::string_view library) {
+  NrbfRecordWriter w(ClassName<SaveDataUI>(), library);
+  w.Int32("totalMoney", r.totalMoney);
+  w.Int32("currentLvlTrimmer", r.currentLvlTrimmer);
+  w.Int32("currentLvlEngine", r.currentLvlEngine);
+  w.Int32("currentLvlCountBlades", r.currentLvlCountBlades);
+  w.Int32("currentLvlStrBlades", r.currentLvlStrBlades);
+  w.Int32("currentLvlSpeedMove", r.currentLvlSpeedMove);
+  w.Int32("currentLvlSizeMower", r.currentLvlSizeMower);
+  return w.Finish();
+}
+
+std::string SaveCodec::Write(const SaveDataCollection& r, std::string_view library) {
+  NrbfRecordWriter w(ClassName<SaveDataCollection>(), library);
+  w.Int32List("addedListItems", r.addedListItems);
+  w.Int32List("takedMoneyListItems", r.takedMoneyListItems);
+  w.Int32List("newListItems", r.newListItems);
+  return w.Finish();
+}
+
+std::string SaveCodec::Write(const ZonesData& r, std::string_view library) {
+  NrbfRecordWriter w(ClassName<ZonesData>(), library);
+  w.Int32("levelBuildIndex", r.levelBuildIndex);
+  w.StructList<SVector3>("positions", kVector3Type, r.positions);
+  w.StructList<SColor>("colors", kColorType, r.colors);
+  w.Int32List("indicies", r.indicies);
+  w.StructList<SVector3>("normals", kVector3Type, r.normals);
+  w.StructList<SVector2>("length", kVector2Type, r.length);
+  w.Int32("number", r.number);
+  w.Int32("number2", r.number2);
+  w.StructList<SVector3>("positions2", kVector3Type, r.positions2);
+  w.StructList<SColor>("colors2", kColorType, r.colors2);
+  w.Int32List("indicies2", r.indicies2);
+  w.StructList<SVector3>("normals2", kVector3Type, r.normals2);
+  w.StructList<SVector2>("length2", kVector2Type, r.length2);
+  return w.Finish();
+}
+
+std::string SaveCodec::Write(const SaveRecord& record, std::string_view library) {
+  return std::visit([&](const auto& r) { return Write(r, library); }, record);
+}
+
+template <class T>
+SaveResult<T> SaveCodec::Read(std::span<const uint8_t> stream, const NrbfLimits& limits) {
+  return ReadRecord<T>(stream, limits);
+}
+
+template <class T>
+SaveResult<T> SaveCodec::FromDocument(const NrbfDocument& document) {
+  return Guarded<T>(document);
+}
+
+SaveResult<SaveRecord> SaveCodec::ReadAny(std::span<const uint8_t> stream, const NrbfLimits& limits) {
+  SaveResult<NrbfDocument> parsed = NrbfReader::Read(stream, limits);
+  if (!parsed) return parsed.Error();
+  const NrbfDocument& doc = parsed.Value();
+  const NrbfValue root = doc.Root();
+  const std::string_view name =
+      root.kind == NrbfValueKind::Object ? std::string_view(doc.ClassOf(doc.objects[root.index]).name) : std::string_view();
+  auto as = [](auto result) -> SaveResult<SaveRecord> {
+    if (!result) return result.Error();
+    return SaveRecord(std::move(result).Value());
+  };
+  if (name == ClassName<SaveDataPlayer>()) return as(Guarded<SaveDataPlayer>(doc));
+  if (name == ClassName<SaveDataUI>()) return as(Guarded<SaveDataUI>(doc));
+  if (name == ClassName<SaveDataCollection>()) return as(Guarded<SaveDataCollection>(doc));
+  if (name == ClassName<ZonesData>()) return as(Guarded<ZonesData>(doc));
+  return SaveError{"the root record is " + doc.Describe(root) + ", not a save record", doc.OffsetOf(root)};
+}
+
+template SaveResult<SaveDataPlayer> SaveCodec::Read<SaveDataPlayer>(std::span<const uint8_t>, const NrbfLimits&);
+template SaveResult<SaveDataUI> SaveCodec::Read<SaveDataUI>(std::span<const uint8_t>, const NrbfLimits&);
+template SaveResult<SaveDataCollection> SaveCodec::Read<SaveDataCollection>(std::span<const uint8_t>, const NrbfLimits&);
+template SaveResult<ZonesData> SaveCodec::Read<ZonesData>(std::span<const uint8_t>, const NrbfLimits&);
+template SaveResult<SaveDataPlayer> SaveCodec::FromDocument<SaveDataPlayer>(const NrbfDocument&);
+template SaveResult<SaveDataUI> SaveCodec::FromDocument<SaveDataUI>(const NrbfDocument&);
+template SaveResult<SaveDataCollection> SaveCodec::FromDocument<SaveDataCollection>(const NrbfDocument&);
+template SaveResult<ZonesData> SaveCodec::FromDocument<ZonesData>(const NrbfDocument&);

@@ -1,0 +1,48 @@
+#pragma once
+// Save records to and from MS-NRBF streams. Writing gives the bytes the standard
+// serializer would write for the record (with `library` as the library name); reading
+// accepts any valid stream of the record, whatever record types its writer chose, and
+// checks that the root is the record the caller expects.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "save/NrbfDocument.h"
+#include "save/NrbfLimits.h"
+#include "save/SaveLibrary.h"
+#include "save/SaveRecord.h"
+#include "save/SaveResult.h"
+
+class SaveCodec {
+ public:
+  static std::string Write(const SaveDataPlayer& record, std::string_view library = SaveLibrary::kName);
+  static std::string Write(const SaveDataUI& record, std::string_view library = SaveLibrary::kName);
+  static std::string Write(const SaveDataCollection& record, std::string_view library = SaveLibrary::kName);
+  static std::string Write(const ZonesData& record, std::string_view library = SaveLibrary::kName);
+  static std::string Write(const SaveRecord& record, std::string_view library = SaveLibrary::kName);
+
+  // T is one of the SaveRecord types. An error names what is wrong, e.g.
+  // "expected SaveDataPlayer, found ZonesData (at byte 87)".
+  template <class T>
+  static SaveResult<T> Read(std::span<const uint8_t> stream, const NrbfLimits& limits = {});
+  // Whichever record the stream's root is.
+  static SaveResult<SaveRecord> ReadAny(std::span<const uint8_t> stream, const NrbfLimits& limits = {});
+
+  template <class T>
+  static SaveResult<T> FromDocument(const NrbfDocument& document);
+
+  // The class name a record type is written under ("SaveDataPlayer", "ZonesData", ...).
+  template <class T>
+  static constexpr std::string_view ClassName() {
+    if constexpr (std::is_same_v<T, SaveDataPlayer>) return "SaveDataPlayer";
+    if constexpr (std::is_same_v<T, SaveDataUI>) return "SaveDataUI";
+    if constexpr (std::is_same_v<T, SaveDataCollection>) return "SaveDataCollection";
+    if constexpr (std::is_same_v<T, ZonesData>) return "ZonesData";
+  }
+};
+
+inline std::span<const uint8_t> AsBytes(std::string_view bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}

@@ -1,0 +1,337 @@
+#include "save/SaveJson.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "save/FloatText.h"
+
+using SerializableTypes::SColor;
+using SerializableTypes::SVector2;
+using SerializableTypes::SVector3;
+
+namespace {
+
+// Floats go straight from text to float, never through double, so every float text reads
+// back as the float it was written from.
+using FloatJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+
+constexpr uint32_t kQuietNan = 0x7fc00000;
+
+std::string FloatJsonText(float f) {
+  if (std::isnan(f)) {
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    if (bits == kQuietNan) return "\"NaN\"";
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "\"NaN:0x%08x\"", bits);
+    return buf;
+  }
+  if (std::isinf(f)) return f < 0 ? "\"-Infinity\"" : "\"Infinity\"";
+  return FloatText::Format(f);
+}
+
+// Writes members in order, in the layout of the sample files.
+class Writer {
+ public:
+  explicit Writer(std::string_view kind) { out_ = "{\n  \"kind\": \"" + std::string(kind) + "\""; }
+  void Int(std::string_view name, int32_t v) { Key(name) += std::to_string(v); }
+  void Bool(std::string_view name, bool v) { Key(name) += v ? "true" : "false"; }
+  void Ints(std::string_view name, const std::vector<int32_t>& v) {
+    std::string& out = Key(name);
+    out += '[';
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) out += ',';
+      out += std::to_string(v[i]);
+    }
+    out += ']';
+  }
+  template <class T>
+  void Structs(std::string_view name, const std::vector<T>& v) {
+    std::string& out = Key(name);
+    out += '[';
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) out += ',';
+      out += '[';
+      const auto floats = Floats(v[i]);
+      for (size_t k = 0; k < floats.size(); ++k) {
+        if (k) out += ',';
+        out += FloatJsonText(floats[k]);
+      }
+      out += ']';
+    }
+    out += ']';
+  }
+  std::string Finish() { return std::move(out_) + "\n}\n"; }
+
+ private:
+  std::string out_;
+  std::string& Key(std::string_view name) {
+    out_ += ",\n  \"";
+    out_ += name;
+    out_ += "\": ";
+    return out_;
+  }
+  static std::vector<float> Floats(const SVector3& v) { return {v.x, v.y, v.z}; }
+  static std::vector<float> Floats(const SVector2& v) { return {v.x, v.y}; }
+  static std::vector<float> Floats(const SColor& c) { return {c.r, c.g, c.b, c.a}; }
+};
+
+std::string Dump(const SaveDataPlayer& r) {
+  Writer w("player");
+  w.Int("levelCharacter", r.levelCharacter);
+  w.Bool("findKey", r.findKey);
+  return w.Finish();
+}
+
+std::string Dump(const SaveDataUI& r) {
+  Writer w("ui");
+  w.Int("totalMoney", r.totalMoney);
+  w.Int("currentLvlTrimmer", r.currentLvlTrimmer);
+  w.Int("currentLvlEngine", r.currentLvlEngine);
+  w.Int("currentLvlCountBlades", r.currentLvlCountBlades);
+  w.Int("currentLvlStrBlades", r.currentLvlStrBlades);
+  w.Int("currentLvlSpeedMove", r.currentLvlSpeedMove);
+  w.Int("currentLvlSizeMower", r.currentLvlSizeMower);
+  return w.Finish();
+}
+
+std::string Dump(const SaveDataCollection& r) {
+  Writer w("collection");
+  w.Ints("addedListItems", r.addedListItems);
+  w.Ints("takedMoneyListItems", r.takedMoneyListItems);
+  w.Ints("newListItems", r.newListItems);
+  return w.Finish();
+}
+
+std::string Dump(const ZonesData& r) {
+  Writer w("zones");
+  w.Int("levelBuildIndex", r.levelBuildIndex);
+  w.Structs("positions", r.positions);
+  w.Structs("colors", r.colors);
+  w.Ints("indicies", r.indicies);
+  w.Structs("normals", r.normals);
+  w.Structs("length", r.length);
+  w.Int("number", r.number);
+  w.Int("number2", r.number2);
+  w.Structs("positions2", r.positions2);
+  w.Structs("colors2", r.colors2);
+  w.Ints("indicies2", r.indicies2);
+  w.Structs("normals2", r.normals2);
+  w.Structs("length2", r.length2);
+  return w.Finish();
+}
+
+struct Failure {
+  std::string message;
+};
+[[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
+
+// A lone "-0" is an integer to the JSON parser, which would lose its sign; as "-0.0" it
+// is the negative-zero float it stands for.
+std::string KeepNegativeZero(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    out += c;
+    if (inString) {
+      if (c == '\\' && i + 1 < text.size()) {
+        out += text[++i];
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '0') {
+      const char after = i + 2 < text.size() ? text[i + 2] : ' ';
+      if (!(after >= '0' && after <= '9') && after != '.' && after != 'e' && after != 'E') {
+        out += "0.0";
+        ++i;
+      }
+    }
+  }
+  return out;
+}
+
+class Reader {
+ public:
+  explicit Reader(const FloatJson& json) : json_(json) {}
+
+  int32_t Int(std::string_view name) {
+    const FloatJson& v = At(name);
+    if (v.is_number_unsigned()) {
+      if (v.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) return int32_t(v.get<uint64_t>());
+    } else if (v.is_number_integer()) {
+      const int64_t n = v.get<int64_t>();
+      if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()) return int32_t(n);
+    }
+    Fail("member " + std::string(name) + " must be a 32-bit integer");
+  }
+
+  bool Bool(std::string_view name) {
+    const FloatJson& v = At(name);
+    if (!v.is_boolean()) Fail("member " + std::string(name) + " must be true or false");
+    return v.get<bool>();
+  }
+
+  std::vector<int32_t> Ints(std::string_view name) {
+    const FloatJson& v = At(name);
+    if (!v.is_array()) Fail("member " + std::string(name) + " must be an array of integers");
+    std::vector<int32_t> out;
+    out.reserve(v.size());
+    for (const FloatJson& e : v) {
+      if (!e.is_number_integer() || (e.is_number_unsigned() && e.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) ||
+          (!e.is_number_unsigned() && (e.get<int64_t>() < std::numeric_limits<int32_t>::min() || e.get<int64_t>() > std::numeric_limits<int32_t>::max()))) {
+        Fail("element " + std::to_string(out.size()) + " of " + std::string(name) + " must be a 32-bit integer");
+      }
+      out.push_back(e.is_number_unsigned() ? int32_t(e.get<uint64_t>()) : int32_t(e.get<int64_t>()));
+    }
+    return out;
+  }
+
+  template <class T, size_t N>
+  std::vector<T> Structs(std::string_view name) {
+    const FloatJson& v = At(name);
+    if (!v.is_array()) Fail("member " + std::string(name) + " must be an array");
+    std::vector<T> out;
+    out.reserve(v.size());
+    for (const FloatJson& e : v) {
+      const std::string where = "element " + std::to_string(out.size()) + " of " + std::string(name);
+      if (!e.is_array() || e.size() != N) Fail(where + " must be an array of " + std::to_string(N) + " numbers");
+      float f[N];
+      for (size_t k = 0; k < N; ++k) f[k] = Float(e[k], where);
+      if constexpr (N == 2) {
+        out.emplace_back(f[0], f[1]);
+      } else if constexpr (N == 3) {
+        out.emplace_back(f[0], f[1], f[2]);
+      } else {
+        out.emplace_back(f[0], f[1], f[2], f[3]);
+      }
+    }
+    return out;
+  }
+
+  // Every key of the object must have been read, or be a "__capacity" note.
+  void ExpectNoOthers() {
+    for (auto it = json_.begin(); it != json_.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "kind" || read_.count(key)) continue;
+      if (key.size() > 10 && key.compare(key.size() - 10, 10, "__capacity") == 0) continue;
+      Fail("unknown member " + key);
+    }
+  }
+
+ private:
+  const FloatJson& json_;
+  std::map<std::string, bool, std::less<>> read_;
+
+  const FloatJson& At(std::string_view name) {
+    auto it = json_.find(std::string(name));
+    if (it == json_.end()) Fail("member " + std::string(name) + " is missing");
+    read_.emplace(std::string(name), true);
+    return *it;
+  }
+
+  static float Float(const FloatJson& v, const std::string& where) {
+    if (v.is_number_float()) {
+      const float f = v.get<float>();
+      if (std::isinf(f)) Fail(where + " holds a number too large for a float");
+      return f;
+    }
+    if (v.is_number_unsigned()) return static_cast<float>(v.get<uint64_t>());
+    if (v.is_number_integer()) return static_cast<float>(v.get<int64_t>());
+    if (v.is_string()) {
+      const std::string& s = v.get_ref<const std::string&>();
+      if (s == "NaN") return std::bit_cast<float>(kQuietNan);
+      if (s == "Infinity") return std::numeric_limits<float>::infinity();
+      if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
+      unsigned bits = 0;
+      int used = 0;
+      if (s.size() == 14 && std::sscanf(s.c_str(), "NaN:0x%8x%n", &bits, &used) == 1 && used == 14 &&
+          std::isnan(std::bit_cast<float>(uint32_t(bits)))) {
+        return std::bit_cast<float>(uint32_t(bits));
+      }
+    }
+    Fail(where + " must hold numbers");
+  }
+};
+
+SaveRecord ParseRecord(const FloatJson& json) {
+  if (!json.is_object()) Fail("a save record must be a JSON object");
+  auto kind = json.find("kind");
+  if (kind == json.end() || !kind->is_string()) Fail("the object has no \"kind\"");
+  const std::string& k = kind->get_ref<const std::string&>();
+  Reader r(json);
+  SaveRecord out;
+  if (k == "player") {
+    SaveDataPlayer p;
+    p.levelCharacter = r.Int("levelCharacter");
+    p.findKey = r.Bool("findKey");
+    out = p;
+  } else if (k == "ui") {
+    SaveDataUI u;
+    u.totalMoney = r.Int("totalMoney");
+    u.currentLvlTrimmer = r.Int("currentLvlTrimmer");
+    u.currentLvlEngine = r.Int("currentLvlEngine");
+    u.currentLvlCountBlades = r.Int("currentLvlCountBlades");
+    u.currentLvlStrBlades = r.Int("currentLvlStrBlades");
+    u.currentLvlSpeedMove = r.Int("currentLvlSpeedMove");
+    u.currentLvlSizeMower = r.Int("currentLvlSizeMower");
+    out = u;
+  } else if (k == "collection") {
+    SaveDataCollection c;
+    c.addedListItems = r.Ints("addedListItems");
+    c.takedMoneyListItems = r.Ints("takedMoneyListItems");
+    c.newListItems = r.Ints("newListItems");
+    out = std::move(c);
+  } else if (k == "zones") {
+    ZonesData z;
+    z.levelBuildIndex = r.Int("levelBuildIndex");
+    z.positions = r.Structs<SVector3, 3>("positions");
+    z.colors = r.Structs<SColor, 4>("colors");
+    z.indicies = r.Ints("indicies");
+    z.normals = r.Structs<SVector3, 3>("normals");
+    z.length = r.Structs<SVector2, 2>("length");
+    z.number = r.Int("number");
+    z.number2 = r.Int("number2");
+    z.positions2 = r.Structs<SVector3, 3>("positions2");
+    z.colors2 = r.Structs<SColor, 4>("colors2");
+    z.indicies2 = r.Ints("indicies2");
+    z.normals2 = r.Structs<SVector3, 3>("normals2");
+    z.length2 = r.Structs<SVector2, 2>("length2");
+    out = std::move(z);
+  } else {
+    Fail("unknown kind \"" + k + "\" (expected player, ui, collection or zones)");
+  }
+  r.ExpectNoOthers();
+  return out;
+}
+
+}  // namespace
+
+std::string_view SaveJson::Kind(const SaveRecord& record) {
+  static constexpr std::string_view kKinds[] = {"player", "ui", "collection", "zones"};
+  return kKinds[record.index()];
+}
+
+std::string SaveJson::Dump(const SaveRecord& record) {
+  return std::visit([](const auto& r) { return ::Dump(r); }, record);
+}
+
+SaveResult<SaveRecord> SaveJson::Parse(std::string_view text) {
+  try {
+    const FloatJson json = FloatJson::parse(KeepNegativeZero(text));
+    return ParseRecord(json);
+  } catch (const Failure& f) {
+    return SaveError{f.message, std::nullopt};
+  } catch (const std::exception& e) {
+    return SaveError{std::string("not valid JSON: ") + e.what(), std::nullopt};
+  }
+}
