@@ -96,6 +96,11 @@ void BM_CutLiteral(benchmark::State& state) {
   GrassLiteralReference ref;
   Generate(ref, state.range(0));
   LanePath path(SideFor(state.range(0)));
+  // Untimed: bring the brush fully onto the patch, so that a run of a few iterations times
+  // full crescents rather than the lane's ragged start.
+  constexpr int kLeadIn = static_cast<int>(3 * kRadius / kStep);
+  Vector3 leadIn;
+  for (int i = 0; i < kLeadIn && path.Next(leadIn); ++i) ref.Cutter(leadIn, kRadius);
   int64_t cut = 0;
   for (auto _ : state) {
     Vector3 hit;

@@ -247,7 +247,8 @@ uint32_t GrassPointSet::GetRandomIndexPoint(int r) const {
 }
 
 std::optional<Vector3> GrassPointSet::GetRandomPos(int r, const Matrix4& localToWorld) const {
-  if (alive_.Count() == 0) return std::nullopt;
+  // The list algorithm would index an empty list here (a zone whose fields are all cut).
+  if (r < 0 || static_cast<uint32_t>(r) >= alive_.Count()) return std::nullopt;
   return localToWorld.MultiplyPoint3x4(positions_[GetRandomIndexPoint(r)]);
 }
 

@@ -110,7 +110,8 @@ class GrassPointSet {
   // The id of the r-th uncut point in list order (the list algorithm's positions[r]).
   // r must be in [0, UncutCount()).
   uint32_t GetRandomIndexPoint(int r) const;
-  // World position of the r-th uncut point; none when no point is uncut.
+  // World position of the r-th uncut point; none when r is not in [0, UncutCount()),
+  // which is always the case once every point is cut.
   std::optional<platform::Vector3> GetRandomPos(int r, const platform::Matrix4& localToWorld) const;
 
   bool IsCut(uint32_t id) const { return !alive_.Alive(id); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -163,6 +164,18 @@ TEST(GrassPointSetTest, AgreesWithListAlgorithmOnRandomFieldsAndPaths) {
     t.ref.needCoundCreateLoot = lootEvery[rng() % 6];
     t.Generate(sx, sz);
     ASSERT_TRUE(t.SameState());
+    if (seed % 4 == 1) {
+      // A restored field need not be in grid order: the list order is whatever was saved.
+      std::vector<size_t> order(t.ref.positions.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::shuffle(order.begin(), order.end(), rng);
+      auto shuffled = [&](auto& list) {
+        auto copy = list;
+        for (size_t i = 0; i < order.size(); ++i) list[i] = copy[order[i]];
+      };
+      shuffled(t.ref.positions), shuffled(t.ref.colors), shuffled(t.ref.normals), shuffled(t.ref.length);
+      ASSERT_NO_FATAL_FAILURE(t.Reload());
+    }
 
     Vector3 local{(u(rng) - 0.5f) * sx, 0, (u(rng) - 0.5f) * sz};
     Vector3 hit;
