@@ -1,8 +1,10 @@
 #include "platform/app/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/app/SceneBoot.h"
 #include "platform/app/Systems.h"
@@ -11,11 +13,14 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDir.h"
 
 namespace platform {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -29,6 +34,76 @@ bool HasDisplay() {
 void Shutdown(World& world) {
   world.SendQuit();
   world.DestroyAll();
+}
+
+// Headless runs use a fixed frame time so that a seeded run is exactly repeatable.
+int RunHeadless(World& world, const Options& options) {
+  float seconds = options.seconds.value_or(options.autopilot ? 60.0f : 3.0f);
+  auto wallStart = Clock::now();
+  uint64_t frames = 0;
+  int physicsSteps = 0;
+  double simulated = 0;
+  while (simulated + 1e-9 < seconds && !Application::QuitRequested()) {
+    world.Step(options.frameTime);
+    simulated += options.frameTime;
+    physicsSteps += world.LastPhysicsSteps();
+    ++frames;
+  }
+  double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  size_t objects = world.ObjectCount();
+  Shutdown(world);
+  Log::Info("ran " + std::to_string(frames) + " frames (" + std::to_string(simulated) + " s simulated, " +
+            std::to_string(physicsSteps) + " physics steps, " + std::to_string(objects) + " objects) in " +
+            std::to_string(wall) + " s; exit 0");
+  return 0;
+}
+
+// The window loop: real frame times (a long stall counts as 0.1 s), vsync plus the
+// application's target frame rate, no frames while minimised. A screenshot run steps a
+// fixed frame time without waiting, so its picture does not depend on the machine's speed.
+int RunWindowed(World& world, RenderSystem& render, const Options& options) {
+  const bool shooting = options.screenshot.has_value();
+  if (shooting) render.SetVsync(false);
+  auto wallStart = Clock::now();
+  auto last = wallStart;
+  uint64_t frames = 0;
+  double simulated = 0;
+  double frameMsSum = 0;
+  while (!Application::QuitRequested()) {
+    if (render.WaitWhileSuspended(100)) {
+      last = Clock::now();
+      continue;
+    }
+    auto start = Clock::now();
+    float dt = shooting ? options.frameTime
+                        : std::clamp(static_cast<float>(std::chrono::duration<double>(start - last).count()), 0.0f, 0.1f);
+    last = start;
+    if (shooting && frames + 1 == static_cast<uint64_t>(options.frames)) render.RequestScreenshot(*options.screenshot);
+    world.Step(dt);
+    ++frames;
+    simulated += dt;
+    frameMsSum += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (options.frames > 0 && frames >= static_cast<uint64_t>(options.frames)) break;
+    if (options.seconds && simulated + 1e-9 >= *options.seconds) break;
+    int fps = Application::TargetFrameRate();
+    if (fps > 0 && !shooting) std::this_thread::sleep_until(start + std::chrono::duration<double>(1.0 / fps));
+  }
+  double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  const RenderStats& s = render.Stats();
+  int exitCode = 0;
+  if (shooting && render.ScreenshotResult() != std::optional<bool>(true)) {
+    Log::Error("no screenshot was written");
+    exitCode = 1;
+  }
+  Log::Info("window " + std::to_string(s.width) + "x" + std::to_string(s.height) + ": " +
+            std::to_string(s.counts.drawCalls) + " draw calls, " + std::to_string(s.counts.grassInstances) +
+            " grass blades, " + std::to_string(s.counts.triangles) + " triangles, " +
+            std::to_string(frames ? frameMsSum / frames : 0.0) + " ms per frame");
+  size_t objects = world.ObjectCount();
+  Shutdown(world);
+  Log::Info("ran " + std::to_string(frames) + " frames (" + std::to_string(simulated) + " s simulated, " +
+            std::to_string(objects) + " objects) in " + std::to_string(wall) + " s; exit " + std::to_string(exitCode));
+  return exitCode;
 }
 
 }  // namespace
@@ -50,32 +125,21 @@ int Engine::Run(const Options& requested) {
   World world;
   world.MakeCurrent();
   Systems::Install(world, options);
+  // The render system falls back to headless when no window opens.
+  auto* render = world.System<RenderSystem>();
+  bool windowed = render && render->HasWindow();
+  if (options.screenshot && !windowed) {
+    Log::Error("--screenshot needs a window (run under a display, e.g. xvfb-run)");
+    Log::CloseFile();
+    return 1;
+  }
   if (!SceneBoot::Start(world, options.scene)) {
     Log::CloseFile();
     return 1;
   }
-
-  // Headless runs use a fixed frame time so that a seeded run is exactly repeatable.
-  // Until the window exists, windowed runs are headless too.
-  float seconds = options.seconds.value_or(options.autopilot ? 60.0f : 3.0f);
-  auto wallStart = std::chrono::steady_clock::now();
-  uint64_t frames = 0;
-  int physicsSteps = 0;
-  double simulated = 0;
-  while (simulated + 1e-9 < seconds && !Application::QuitRequested()) {
-    world.Step(options.frameTime);
-    simulated += options.frameTime;
-    physicsSteps += world.LastPhysicsSteps();
-    ++frames;
-  }
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  size_t objects = world.ObjectCount();
-  Shutdown(world);
-  Log::Info("ran " + std::to_string(frames) + " frames (" + std::to_string(simulated) + " s simulated, " +
-            std::to_string(physicsSteps) + " physics steps, " + std::to_string(objects) + " objects) in " +
-            std::to_string(wall) + " s; exit 0");
+  int status = windowed ? RunWindowed(world, *render, options) : RunHeadless(world, options);
   Log::CloseFile();
-  return 0;
+  return status;
 }
 
 }  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// One frame's submission, built on the CPU (FrameBuilder) and carried out by the GL
+// renderer: a pass per enabled camera, the meshes and grass chunk ranges each pass draws,
+// and the lighting. Pointers stay valid for the frame that built the list only.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Matrix4.h"
+#include "platform/core/Vector3.h"
+#include "platform/render/Camera.h"
+
+namespace platform {
+
+class Mesh;
+class PointCloud;
+struct Material;
+
+struct DrawList {
+  struct MeshItem {
+    Mesh* mesh;
+    const Material* material;
+    Matrix4 model;
+    float viewDepth;  // for ordering blended items back to front
+  };
+  // A range of one cloud's instance slots drawn with one blade shape.
+  struct GrassItem {
+    PointCloud* cloud;
+    const Material* material;
+    Matrix4 model;
+    uint32_t firstSlot;
+    uint32_t count;
+    int shape;
+    float widthScale;
+    bool cutLook;
+  };
+  struct Pass {
+    Matrix4 view, projection, viewProjection;
+    Vector3 eye;
+    Camera::PixelRect rect;
+    bool clearSky = true;
+    uint32_t opaqueBegin = 0, opaqueEnd = 0;    // into opaque
+    uint32_t blendedBegin = 0, blendedEnd = 0;  // into blended
+    uint32_t grassBegin = 0, grassEnd = 0;      // into grass
+  };
+  struct Lighting {
+    Vector3 sunDirection{0, -1, 0};  // the way the light travels
+    Color sun;                       // linear, intensity applied
+    Color sky, horizon, ground;      // linear
+    float ambient = 0.5f;
+    float fogStart = 40, fogEnd = 160;
+  };
+  struct Counts {
+    int drawCalls = 0;  // estimated GL draws: sky, meshes, grass ranges
+    int meshes = 0;
+    int grassRanges = 0;
+    int64_t grassInstances = 0;
+    int64_t triangles = 0;
+    int culledMeshes = 0;
+    int culledChunks = 0;
+  };
+
+  std::vector<Pass> passes;
+  std::vector<MeshItem> opaque, blended;
+  std::vector<GrassItem> grass;
+  std::vector<PointCloud*> clouds;  // each cloud drawn this frame, once
+  Lighting lighting;
+  Counts counts;
+
+  void Clear() {
+    passes.clear();
+    opaque.clear();
+    blended.clear();
+    grass.clear();
+    clouds.clear();
+    counts = {};
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include "platform/render/FrameBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Atmosphere.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/MeshHolder.h"
+#include "platform/render/PointCloud.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/SunLight.h"
+
+namespace platform {
+
+namespace {
+
+Color LinearTimes(Color gamma, float s) {
+  Color c = gamma.Linear();
+  return {c.r * s, c.g * s, c.b * s, 1};
+}
+
+void GatherLighting(RenderRegistry& registry, DrawList::Lighting& l) {
+  Atmosphere defaults;
+  const Atmosphere* a = &defaults;
+  for (Atmosphere* candidate : registry.Atmospheres())
+    if (candidate->IsActiveAndEnabled()) {
+      a = candidate;
+      break;
+    }
+  l.sky = a->skyColor.Linear();
+  l.horizon = a->horizonColor.Linear();
+  l.ground = a->groundColor.Linear();
+  l.ambient = a->ambientIntensity;
+  l.fogStart = a->fogStart;
+  l.fogEnd = std::max(a->fogEnd, a->fogStart + 0.01f);
+
+  l.sunDirection = Vector3{0.35f, -0.8f, 0.5f}.Normalized();
+  l.sun = LinearTimes({1.0f, 0.96f, 0.88f, 1}, 1.0f);
+  for (SunLight* s : registry.Lights())
+    if (s->IsActiveAndEnabled()) {
+      Vector3 d = s->Owner().Forward().Normalized();
+      if (d != Vector3::Zero()) l.sunDirection = d;
+      l.sun = LinearTimes(s->color, std::max(0.0f, s->intensity));
+      break;
+    }
+}
+
+// The slot range of a chunk that a subset covers.
+void SubsetRange(const PointCloud::Chunk& c, PointSubset subset, uint32_t& first, uint32_t& count) {
+  switch (subset) {
+    case PointSubset::All: first = c.first; count = c.count; return;
+    case PointSubset::Uncut: first = c.first; count = c.uncut; return;
+    case PointSubset::Cut: first = c.first + c.uncut; count = c.count - c.uncut; return;
+  }
+}
+
+}  // namespace
+
+void FrameBuilder::Build(RenderRegistry& registry, GrassQuality quality, DrawList& out) {
+  out.Clear();
+  GatherLighting(registry, out.lighting);
+
+  cameras_.clear();
+  for (Camera* c : registry.Cameras())
+    if (c->IsActiveAndEnabled()) cameras_.push_back(c);
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+  for (Camera* cam : cameras_) {
+    DrawList::Pass pass;
+    pass.view = cam->ViewMatrix();
+    pass.projection = cam->ProjectionMatrix();
+    pass.viewProjection = pass.projection * pass.view;
+    pass.eye = cam->Owner().Position();
+    pass.rect = cam->GetPixelRect();
+    pass.clearSky = cam->clearSky;
+    pass.opaqueBegin = static_cast<uint32_t>(out.opaque.size());
+    pass.blendedBegin = static_cast<uint32_t>(out.blended.size());
+    pass.grassBegin = static_cast<uint32_t>(out.grass.size());
+    Frustum frustum = Frustum::FromViewProjection(pass.viewProjection);
+    Vector3 forward = cam->Owner().Forward();
+
+    for (MeshDrawer* drawer : registry.Drawers()) {
+      MeshHolder* holder = drawer->Holder();
+      if (!holder) continue;
+      Mesh* mesh = holder->GetMesh().get();
+      if (!mesh) continue;
+      Matrix4 model = drawer->Owner().LocalToWorld();
+
+      if (mesh->Topology() == MeshTopology::Points) {
+        PointCloud* cloud = mesh->PointsForDrawing().get();
+        if (!cloud || cloud->Count() == 0) continue;
+        cloud->EnsureLayout();
+        if (std::find(out.clouds.begin(), out.clouds.end(), cloud) == out.clouds.end()) out.clouds.push_back(cloud);
+        PointSubset subset = mesh->IsPointView() ? mesh->ViewedSubset() : PointSubset::All;
+        bool cutLook = drawer->material.shader == "GrassCut";
+        candidates_.clear();
+        for (const PointCloud::Chunk& chunk : cloud->Chunks()) {
+          uint32_t first = 0, count = 0;
+          SubsetRange(chunk, subset, first, count);
+          if (count == 0) continue;
+          Bounds local = chunk.bounds;
+          local.extents += Vector3{kBladeReach, kBladeReach * 1.5f, kBladeReach};
+          Bounds world = local.Transformed(model);
+          if (!frustum.Intersects(world)) {
+            ++out.counts.culledChunks;
+            continue;
+          }
+          float distance = std::sqrt(world.SqrDistance(pass.eye));
+          GrassLodChoice lod = GrassLod::Choose(distance, quality);
+          uint32_t n = static_cast<uint32_t>(std::ceil(count * lod.keep));
+          if (n == 0) {
+            ++out.counts.culledChunks;
+            continue;
+          }
+          int shape = cutLook ? std::max(lod.shape, 1) : lod.shape;
+          DrawList::GrassItem item{cloud, &drawer->material, model, first, n, shape, lod.widthScale, cutLook};
+          // Whole neighbouring chunks that sit back to back in the buffer go as one draw.
+          if (!candidates_.empty()) {
+            auto& prev = candidates_.back().item;
+            if (prev.shape == shape && prev.widthScale == lod.widthScale && prev.firstSlot + prev.count == first &&
+                lod.keep == 1.0f) {
+              prev.count += n;
+              candidates_.back().distance = std::min(candidates_.back().distance, distance);
+              continue;
+            }
+          }
+          candidates_.push_back({distance, item});
+        }
+        // Near first: hidden blades behind them then fail the depth test early.
+        std::sort(candidates_.begin(), candidates_.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        for (const Candidate& c : candidates_) {
+          out.grass.push_back(c.item);
+          out.counts.grassInstances += c.item.count;
+          out.counts.triangles += static_cast<int64_t>(c.item.count) * GrassLod::Triangles(c.item.shape);
+        }
+        continue;
+      }
+
+      const char* why = nullptr;
+      if (!mesh->Validate(&why)) {
+        if (badMeshes_.insert(mesh->Serial()).second)
+          Log::Error(drawer->Owner().Path() + ": mesh not drawn: " + why);
+        continue;
+      }
+      if (mesh->VertexCount() == 0) continue;
+      Bounds world = mesh->GetBounds().Transformed(model);
+      if (!frustum.Intersects(world)) {
+        ++out.counts.culledMeshes;
+        continue;
+      }
+      DrawList::MeshItem item{mesh, &drawer->material, model, Vector3::Dot(world.center - pass.eye, forward)};
+      (drawer->material.color.a < 1.0f ? out.blended : out.opaque).push_back(item);
+      size_t indices = mesh->Indices().empty() ? mesh->Vertices().size() : mesh->Indices().size();
+      out.counts.triangles += static_cast<int64_t>(indices / 3);
+    }
+    pass.opaqueEnd = static_cast<uint32_t>(out.opaque.size());
+    pass.blendedEnd = static_cast<uint32_t>(out.blended.size());
+    pass.grassEnd = static_cast<uint32_t>(out.grass.size());
+    std::sort(out.blended.begin() + pass.blendedBegin, out.blended.end(),
+              [](const DrawList::MeshItem& a, const DrawList::MeshItem& b) { return a.viewDepth > b.viewDepth; });
+    out.passes.push_back(pass);
+  }
+
+  out.counts.meshes = static_cast<int>(out.opaque.size() + out.blended.size());
+  out.counts.grassRanges = static_cast<int>(out.grass.size());
+  int skies = 0;
+  for (const auto& p : out.passes) skies += p.clearSky ? 1 : 0;
+  out.counts.drawCalls = skies + out.counts.meshes + out.counts.grassRanges;
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// Builds a frame's DrawList from the render parts of a world: orders the enabled cameras,
+// culls meshes and grass chunks against each camera, picks the grass thinning per chunk
+// and gathers the lighting. Pure CPU work with no GL; reuses the list's storage, so a
+// steady scene allocates nothing.
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/GrassLod.h"
+
+namespace platform {
+
+class RenderRegistry;
+
+class FrameBuilder {
+ public:
+  // Longest blade (world units at length 1) the culling boxes allow for.
+  static constexpr float kBladeReach = 0.9f;
+
+  void Build(RenderRegistry& registry, GrassQuality quality, DrawList& out);
+
+ private:
+  struct Candidate {
+    float distance;
+    DrawList::GrassItem item;
+  };
+  std::vector<Camera*> cameras_;
+  std::vector<Candidate> candidates_;
+  std::unordered_set<uint64_t> badMeshes_;  // serials already logged
+};
+
+}  // namespace platform

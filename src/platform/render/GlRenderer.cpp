@@ -1,0 +1,518 @@
+#include "platform/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Shader.h"
+#include "platform/render/ShaderSource.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/AssetDir.h"
+
+namespace platform {
+
+namespace {
+
+// Blade shapes in one buffer, each a triangle strip of (across, up) pairs.
+constexpr float kBlades[] = {
+    // shape 0: five triangles
+    -1, 0, 1, 0, -1, 0.35f, 1, 0.35f, -1, 0.7f, 1, 0.7f, 0, 1,
+    // shape 1: three triangles
+    -1, 0, 1, 0, -1, 0.5f, 1, 0.5f, 0, 1,
+    // shape 2: one triangle
+    -1, 0, 1, 0, 0, 1};
+constexpr GLint kShapeFirst[3] = {0, 7, 12};
+constexpr GLsizei kShapeCount[3] = {7, 5, 3};
+
+constexpr Vector4 kFarAway{0, -1e5f, 0, 0};  // where nothing bends grass
+
+struct ShaderEntry {
+  const char* name;
+  const char* file;
+  const char* define;
+};
+constexpr ShaderEntry kShaders[] = {
+    {"Lit", "lit", nullptr},     {"Unlit", "lit", "UNLIT"},    {"Grass", "grass", nullptr},
+    {"GrassCut", "grass", "CUT"}, {"Sky", "sky", nullptr},
+};
+
+GLuint Compile(GLenum stage, const std::string& src, std::string* error) {
+  GLuint s = glCreateShader(stage);
+  const char* text = src.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+void Uniform(GLint loc, Vector3 v) {
+  if (loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
+}
+void Uniform(GLint loc, Color c) {
+  if (loc >= 0) glUniform3f(loc, c.r, c.g, c.b);
+}
+void Uniform(GLint loc, float f) {
+  if (loc >= 0) glUniform1f(loc, f);
+}
+void Uniform(GLint loc, const Matrix4& m) {
+  if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.Data());
+}
+
+}  // namespace
+
+struct GlRenderer::Program {
+  GLuint id = 0;
+  bool grass = false;
+  GLint model = -1, viewProj = -1, invViewProj = -1, eye = -1, color = -1, mainTex = -1, hasTexture = -1, time = -1,
+        widthScale = -1, sunDir = -1, sunColor = -1, skyColor = -1, groundColor = -1, horizonColor = -1, ambient = -1,
+        fogStart = -1, fogEnd = -1;
+  std::unordered_map<std::string, GLint> globals;  // location by global name, -1 when absent
+  uint64_t globalsVersion = 0;
+  GLint Global(const std::string& name) {
+    auto it = globals.find(name);
+    if (it != globals.end()) return it->second;
+    GLint loc = glGetUniformLocation(id, name.c_str());
+    globals.emplace(name, loc);
+    return loc;
+  }
+};
+
+struct GlRenderer::GpuMesh {
+  std::weak_ptr<Mesh> owner;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  uint64_t version = 0;
+  GLsizei count = 0;
+  bool indexed = false;
+  uint64_t lastFrame = 0;
+};
+
+struct GlRenderer::GpuCloud {
+  std::weak_ptr<PointCloud> owner;
+  GLuint vao = 0, vbo = 0;
+  uint64_t layoutVersion = 0;
+  uint64_t lastFrame = 0;
+};
+
+struct GlRenderer::GpuTexture {
+  std::weak_ptr<Texture> owner;
+  GLuint id = 0;
+  uint64_t version = 0;
+  uint64_t lastFrame = 0;
+};
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  for (auto& [k, p] : programs_) glDeleteProgram(p->id);
+  for (auto& [k, m] : meshes_) {
+    glDeleteVertexArrays(1, &m->vao);
+    glDeleteBuffers(1, &m->vbo);
+    glDeleteBuffers(1, &m->ibo);
+  }
+  for (auto& [k, c] : clouds_) {
+    glDeleteVertexArrays(1, &c->vao);
+    glDeleteBuffers(1, &c->vbo);
+  }
+  for (auto& [k, t] : textures_) glDeleteTextures(1, &t->id);
+  glDeleteBuffers(1, &bladeVbo_);
+  glDeleteVertexArrays(1, &skyVao_);
+  glDeleteTextures(1, &whiteTexture_);
+}
+
+bool GlRenderer::Build(const std::string& name, const std::string& file, std::vector<std::string> defines,
+                       std::string* error) {
+  std::string why;
+  auto dir = AssetDir::File("shaders");
+  auto vs = ShaderSource::Load(dir / (file + ".vert"), &why);
+  auto fs = vs ? ShaderSource::Load(dir / (file + ".frag"), &why) : std::nullopt;
+  if (!vs || !fs) {
+    if (error) *error = why;
+    return false;
+  }
+  GlslDialect d = gles_ ? GlslDialect::Es300 : GlslDialect::Core330;
+  GLuint v = Compile(GL_VERTEX_SHADER, ShaderSource::Prepare(*vs, d, defines), &why);
+  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, ShaderSource::Prepare(*fs, d, defines), &why) : 0;
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (error) *error = name + ": " + why;
+    return false;
+  }
+  GLuint id = glCreateProgram();
+  glAttachShader(id, v);
+  glAttachShader(id, f);
+  glLinkProgram(id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(id, sizeof log, nullptr, log);
+    if (error) *error = name + ": " + log;
+    glDeleteProgram(id);
+    return false;
+  }
+  auto p = std::make_unique<Program>();
+  p->id = id;
+  p->grass = file == "grass";
+  auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };
+  p->model = loc("u_Model");
+  p->viewProj = loc("u_ViewProj");
+  p->invViewProj = loc("u_InvViewProj");
+  p->eye = loc("u_Eye");
+  p->color = loc("u_Color");
+  p->mainTex = loc("u_MainTex");
+  p->hasTexture = loc("u_HasTexture");
+  p->time = loc("u_Time");
+  p->widthScale = loc("u_WidthScale");
+  p->sunDir = loc("u_SunDir");
+  p->sunColor = loc("u_SunColor");
+  p->skyColor = loc("u_SkyColor");
+  p->groundColor = loc("u_GroundColor");
+  p->horizonColor = loc("u_HorizonColor");
+  p->ambient = loc("u_Ambient");
+  p->fogStart = loc("u_FogStart");
+  p->fogEnd = loc("u_FogEnd");
+  programs_[name] = std::move(p);
+  return true;
+}
+
+bool GlRenderer::Init(bool gles, std::string* error) {
+  gles_ = gles;
+  for (const auto& s : kShaders) {
+    std::vector<std::string> defines;
+    if (s.define) defines.emplace_back(s.define);
+    if (!Build(s.name, s.file, defines, error)) return false;
+  }
+  glGenBuffers(1, &bladeVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, bladeVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof kBlades, kBlades, GL_STATIC_DRAW);
+  glGenVertexArrays(1, &skyVao_);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+GlRenderer::Program* GlRenderer::ProgramFor(const std::string& shader, bool points) {
+  if (points) return programs_[shader == "GrassCut" ? "GrassCut" : "Grass"].get();
+  auto it = programs_.find(shader);
+  if (it != programs_.end() && !it->second->grass && shader != "Sky") return it->second.get();
+  if (std::find(missingShaders_.begin(), missingShaders_.end(), shader) == missingShaders_.end()) {
+    missingShaders_.push_back(shader);
+    Log::Error("renderer: no mesh shader '" + shader + "'; drawing with Lit");
+  }
+  return programs_["Lit"].get();
+}
+
+GlRenderer::GpuMesh* GlRenderer::Upload(Mesh& mesh, int64_t& bytes) {
+  auto& slot = meshes_[mesh.Serial()];
+  if (!slot) {
+    slot = std::make_unique<GpuMesh>();
+    slot->owner = mesh.weak_from_this();
+    glGenVertexArrays(1, &slot->vao);
+    glGenBuffers(1, &slot->vbo);
+    glGenBuffers(1, &slot->ibo);
+  }
+  GpuMesh& g = *slot;
+  g.lastFrame = frame_;
+  if (g.version == mesh.Version()) return &g;
+  g.version = mesh.Version();
+  const auto& v = mesh.Vertices();
+  const auto& n = mesh.Normals();
+  const auto& uv = mesh.UV();
+  const auto& c = mesh.Colors();
+  std::vector<float> data;
+  data.reserve(v.size() * 12);
+  for (size_t i = 0; i < v.size(); ++i) {
+    Vector3 nn = n.empty() ? Vector3::Up() : n[i];
+    Vector2 t = uv.empty() ? Vector2() : uv[i];
+    Color cc = c.empty() ? Color::White() : c[i];
+    data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, cc.r, cc.g, cc.b, cc.a});
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  bytes += static_cast<int64_t>(data.size() * sizeof(float));
+  constexpr GLsizei kStride = 12 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(8 * sizeof(float)));
+  const auto& idx = mesh.Indices();
+  g.indexed = !idx.empty();
+  if (g.indexed) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    bytes += static_cast<int64_t>(idx.size() * 4);
+    g.count = static_cast<GLsizei>(idx.size() - idx.size() % 3);
+  } else {
+    g.count = static_cast<GLsizei>(v.size() - v.size() % 3);
+  }
+  glBindVertexArray(0);
+  return &g;
+}
+
+GlRenderer::GpuCloud* GlRenderer::Upload(PointCloud& cloud, int64_t& bytes) {
+  auto& slot = clouds_[cloud.Serial()];
+  if (!slot) {
+    slot = std::make_unique<GpuCloud>();
+    slot->owner = cloud.weak_from_this();
+    glGenVertexArrays(1, &slot->vao);
+    glGenBuffers(1, &slot->vbo);
+    glBindVertexArray(slot->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, bladeVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
+    for (GLuint a = 1; a <= 4; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+  }
+  GpuCloud& g = *slot;
+  g.lastFrame = frame_;
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  if (g.layoutVersion != cloud.LayoutVersion()) {
+    g.layoutVersion = cloud.LayoutVersion();
+    cloud.TakeDirtyRanges(ranges_);  // the whole buffer goes, so the ranges are moot
+    GLsizeiptr size = static_cast<GLsizeiptr>(cloud.Count()) * sizeof(PointInstance);
+    glBufferData(GL_ARRAY_BUFFER, size, cloud.Instances(), GL_DYNAMIC_DRAW);
+    bytes += size;
+  } else {
+    cloud.TakeDirtyRanges(ranges_);
+    for (const auto& r : ranges_) {
+      GLintptr offset = static_cast<GLintptr>(r.first) * sizeof(PointInstance);
+      GLsizeiptr size = static_cast<GLsizeiptr>(r.count) * sizeof(PointInstance);
+      glBufferSubData(GL_ARRAY_BUFFER, offset, size, cloud.Instances() + r.first);
+      bytes += size;
+    }
+  }
+  return &g;
+}
+
+unsigned GlRenderer::TextureFor(Texture* texture) {
+  if (!texture) return whiteTexture_;
+  auto& slot = textures_[texture->Serial()];
+  if (!slot) {
+    slot = std::make_unique<GpuTexture>();
+    slot->owner = texture->weak_from_this();
+    glGenTextures(1, &slot->id);
+  }
+  GpuTexture& g = *slot;
+  g.lastFrame = frame_;
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  if (g.version != texture->Version()) {
+    g.version = texture->Version();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->Pixels().data());
+    GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (texture->smooth) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+  }
+  return g.id;
+}
+
+void GlRenderer::UsePass(Program& p, const DrawList& list, const DrawList::Pass& pass, float time) {
+  glUseProgram(p.id);
+  const auto& l = list.lighting;
+  Uniform(p.viewProj, pass.viewProjection);
+  Uniform(p.invViewProj, pass.viewProjection.Inverse());
+  Uniform(p.eye, pass.eye);
+  Uniform(p.time, time);
+  Uniform(p.sunDir, l.sunDirection);
+  Uniform(p.sunColor, l.sun);
+  Uniform(p.skyColor, l.sky);
+  Uniform(p.groundColor, l.ground);
+  Uniform(p.horizonColor, l.horizon);
+  Uniform(p.ambient, l.ambient);
+  Uniform(p.fogStart, l.fogStart);
+  Uniform(p.fogEnd, l.fogEnd);
+  if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+  GLint moving = p.Global("_PositionMoving");
+  if (moving >= 0 && !Shader::HasGlobal("_PositionMoving")) glUniform4f(moving, kFarAway.x, kFarAway.y, kFarAway.z, kFarAway.w);
+  for (const auto& [name, v] : Shader::Globals()) {
+    GLint loc = p.Global(name);
+    if (loc >= 0) glUniform4f(loc, v.x, v.y, v.z, v.w);
+  }
+}
+
+void GlRenderer::SetMaterial(Program& p, const Material& m, const Matrix4& model) {
+  Uniform(p.model, model);
+  Color c = m.color.Linear();
+  if (p.color >= 0) glUniform4f(p.color, c.r, c.g, c.b, c.a);
+  if (p.hasTexture >= 0) {
+    Texture* t = m.MainTexture();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(t));
+    glUniform1f(p.hasTexture, t ? 1.0f : 0.0f);
+  }
+}
+
+int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time) {
+  ++frame_;
+  int64_t bytes = 0;
+  for (PointCloud* cloud : list.clouds) Upload(*cloud, bytes);
+
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.08f, 0.09f, 0.1f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  // View space mirrors the scene's axes (the object looks along +z, GL along -z), so
+  // triangles wound counter-clockwise in the scene arrive clockwise on screen.
+  glFrontFace(GL_CW);
+
+  for (const auto& pass : list.passes) {
+    glViewport(pass.rect.x, pass.rect.y, pass.rect.width, pass.rect.height);
+    glScissor(pass.rect.x, pass.rect.y, pass.rect.width, pass.rect.height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    if (pass.clearSky) {
+      Program& sky = *programs_["Sky"];
+      UsePass(sky, list, pass, time);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glBindVertexArray(skyVao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    Program* current = nullptr;
+    auto use = [&](Program* p) {
+      if (p != current) {
+        UsePass(*p, list, pass, time);
+        current = p;
+      }
+    };
+    auto drawMesh = [&](const DrawList::MeshItem& item) {
+      Program* p = ProgramFor(item.material->shader, false);
+      use(p);
+      GpuMesh* g = Upload(*item.mesh, bytes);
+      SetMaterial(*p, *item.material, item.model);
+      glBindVertexArray(g->vao);
+      if (g->indexed)
+        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+      else
+        glDrawArrays(GL_TRIANGLES, 0, g->count);
+    };
+
+    glEnable(GL_CULL_FACE);
+    for (uint32_t i = pass.opaqueBegin; i < pass.opaqueEnd; ++i) drawMesh(list.opaque[i]);
+
+    glDisable(GL_CULL_FACE);
+    for (uint32_t i = pass.grassBegin; i < pass.grassEnd; ++i) {
+      const auto& item = list.grass[i];
+      Program* p = ProgramFor(item.cutLook ? "GrassCut" : "Grass", true);
+      use(p);
+      SetMaterial(*p, *item.material, item.model);
+      Uniform(p->widthScale, item.widthScale);
+      GpuCloud& g = *clouds_[item.cloud->Serial()];
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      const char* base = reinterpret_cast<const char*>(static_cast<uintptr_t>(item.firstSlot) * sizeof(PointInstance));
+      constexpr GLsizei kStride = sizeof(PointInstance);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, base + offsetof(PointInstance, position));
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, base + offsetof(PointInstance, length));
+      glVertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_TRUE, kStride, base + offsetof(PointInstance, color));
+      glVertexAttribPointer(4, 4, GL_BYTE, GL_TRUE, kStride, base + offsetof(PointInstance, normal));
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, kShapeFirst[item.shape], kShapeCount[item.shape],
+                            static_cast<GLsizei>(item.count));
+    }
+
+    if (pass.blendedBegin < pass.blendedEnd) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      glEnable(GL_CULL_FACE);
+      for (uint32_t i = pass.blendedBegin; i < pass.blendedEnd; ++i) drawMesh(list.blended[i]);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+  }
+
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glViewport(0, 0, width, height);
+  if (frame_ % 120 == 0) Sweep();
+  return bytes;
+}
+
+void GlRenderer::Sweep() {
+  // GPU copies of meshes, clouds and textures that are gone (or, for ones not owned by a
+  // shared pointer, unused for a long while) are freed.
+  auto stale = [this](const auto& g) { return g.owner.expired() && frame_ - g.lastFrame > 2; };
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (stale(*it->second)) {
+      glDeleteVertexArrays(1, &it->second->vao);
+      glDeleteBuffers(1, &it->second->vbo);
+      glDeleteBuffers(1, &it->second->ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = clouds_.begin(); it != clouds_.end();) {
+    if (stale(*it->second)) {
+      glDeleteVertexArrays(1, &it->second->vao);
+      glDeleteBuffers(1, &it->second->vbo);
+      it = clouds_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (stale(*it->second)) {
+      glDeleteTextures(1, &it->second->id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
+  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  while (glGetError() != GL_NO_ERROR) {
+  }  // errors left by earlier calls are not the read's
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace platform

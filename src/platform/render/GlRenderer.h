@@ -1,0 +1,63 @@
+#pragma once
+// Carries out a DrawList with OpenGL 3.3 core / ES 3.0: the sky, lit meshes, grass
+// instanced from each cloud's one instance buffer (only changed ranges re-sent), and the
+// back-buffer read for screenshots. Needs a current GL context for its whole life.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/PointCloud.h"
+
+namespace platform {
+
+class Mesh;
+class Texture;
+struct Material;
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders; false with `error` set when one fails.
+  bool Init(bool gles, std::string* error);
+  // Draws into the default framebuffer of `width` x `height` pixels; returns the bytes
+  // sent to the GPU for meshes and instances.
+  int64_t Draw(const DrawList& list, int width, int height, float time);
+  // The back buffer as RGBA rows, bottom row first.
+  bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+
+ private:
+  struct Program;
+  struct GpuMesh;
+  struct GpuCloud;
+  struct GpuTexture;
+
+  Program* ProgramFor(const std::string& shader, bool points);
+  bool Build(const std::string& name, const std::string& file, std::vector<std::string> defines, std::string* error);
+  GpuMesh* Upload(Mesh& mesh, int64_t& bytes);
+  GpuCloud* Upload(PointCloud& cloud, int64_t& bytes);
+  unsigned TextureFor(Texture* texture);
+  void UsePass(Program& p, const DrawList& list, const DrawList::Pass& pass, float time);
+  void SetMaterial(Program& p, const Material& m, const Matrix4& model);
+  void Sweep();
+
+  bool gles_ = false;
+  std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
+  std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+  std::unordered_map<uint64_t, std::unique_ptr<GpuCloud>> clouds_;
+  std::unordered_map<uint64_t, std::unique_ptr<GpuTexture>> textures_;
+  std::vector<std::string> missingShaders_;  // unknown names already logged
+  unsigned bladeVbo_ = 0;
+  unsigned skyVao_ = 0;
+  unsigned whiteTexture_ = 0;
+  uint64_t frame_ = 0;
+  std::vector<PointCloud::SlotRange> ranges_;
+};
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/render/InspectorFields.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+const char* InspectorFields::Label(std::string_view name) {
+  if (name.empty())
+    label_ = "##element" + std::to_string(element_++);
+  else
+    label_ = std::string(name);
+  return label_.c_str();
+}
+
+void InspectorFields::Field(std::string_view name, bool& v) { changed_ |= ImGui::Checkbox(Label(name), &v); }
+
+void InspectorFields::Field(std::string_view name, int& v) { changed_ |= ImGui::DragInt(Label(name), &v, 0.2f); }
+
+void InspectorFields::Field(std::string_view name, float& v) {
+  changed_ |= ImGui::DragFloat(Label(name), &v, 0.02f, 0, 0, "%.3f");
+}
+
+void InspectorFields::Field(std::string_view name, std::string& v) { changed_ |= ImGui::InputText(Label(name), &v); }
+
+void InspectorFields::Field(std::string_view name, Vector2& v) {
+  changed_ |= ImGui::DragFloat2(Label(name), &v.x, 0.02f, 0, 0, "%.3f");
+}
+
+void InspectorFields::Field(std::string_view name, Vector3& v) {
+  changed_ |= ImGui::DragFloat3(Label(name), &v.x, 0.02f, 0, 0, "%.3f");
+}
+
+void InspectorFields::Field(std::string_view name, Color& v) { changed_ |= ImGui::ColorEdit4(Label(name), &v.r); }
+
+void InspectorFields::Field(std::string_view name, Quaternion& v) {
+  // Written back only on an edit, so showing a rotation never drifts it.
+  Vector3 e = v.EulerAngles();
+  if (ImGui::DragFloat3(Label(name), &e.x, 0.5f, 0, 0, "%.1f")) {
+    v = Quaternion::Euler(e);
+    changed_ = true;
+  }
+}
+
+void InspectorFields::Field(std::string_view name, Ref<SceneObject>& v) {
+  SceneObject* o = v.Get();
+  ImGui::LabelText(Label(name), "%s", o ? o->Path().c_str() : (v.IsEmpty() ? "(none)" : "(destroyed)"));
+}
+
+void InspectorFields::EnumField(std::string_view name, int& v, std::span<const EnumName> names) {
+  const char* current = "?";
+  for (const auto& n : names)
+    if (n.value == v) current = n.name;
+  if (ImGui::BeginCombo(Label(name), current)) {
+    for (const auto& n : names)
+      if (ImGui::Selectable(n.name, n.value == v)) {
+        v = n.value;
+        changed_ = true;
+      }
+    ImGui::EndCombo();
+  }
+}
+
+void InspectorFields::ComponentField(std::string_view name, const ComponentSlot& slot) {
+  Component* c = slot.get();
+  ImGui::LabelText(Label(name), "%s", c ? c->Owner().Path().c_str() : "(none)");
+}
+
+void InspectorFields::AssetField(std::string_view name, const AssetSlot& slot) {
+  std::string shown = slot.name->empty() ? (slot.isSet() ? "(made in code)" : "(none)") : *slot.name;
+  ImGui::LabelText(Label(name), "%s", shown.c_str());
+}
+
+void InspectorFields::ListField(std::string_view name, const ListSlot& slot) {
+  std::string header = std::string(name) + " [" + std::to_string(slot.size()) + "]";
+  if (!ImGui::TreeNode(header.c_str())) return;
+  // Long lists (a field's point lists) show their head only.
+  size_t n = std::min<size_t>(slot.size(), 64);
+  for (size_t i = 0; i < n; ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    ImGui::Text("%zu", i);
+    ImGui::SameLine();
+    slot.visitElement(*this, i);
+    ImGui::PopID();
+  }
+  if (slot.size() > n) ImGui::TextDisabled("... %zu more", slot.size() - n);
+  ImGui::TreePop();
+}
+
+void InspectorFields::RecordField(std::string_view name, const RecordSlot& slot) {
+  if (!ImGui::TreeNode(Label(name))) return;
+  slot.describe(*this);
+  ImGui::TreePop();
+}
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+#include "platform/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/ImGuiLayer.h"
+#include "platform/render/Inspector.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
+#include "platform/render/WindowInput.h"
+
+namespace platform {
+
+namespace {
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+}  // namespace
+
+struct RenderSystem::Gpu {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<WindowInput> input;
+  std::unique_ptr<GlRenderer> renderer;
+};
+
+RenderSystem::RenderSystem(World& world, const Options& options)
+    : world_(world), inspector_(std::make_unique<Inspector>()) {
+  if (!options.headless) {
+    std::string error;
+    auto gpu = std::make_unique<Gpu>();
+    gpu->window = Window::Open(Application::ProductName().empty() ? "Mowfield" : Application::ProductName(),
+                               kWindowWidth, kWindowHeight, &error);
+    if (gpu->window) {
+      gpu->renderer = std::make_unique<GlRenderer>();
+      if (!gpu->renderer->Init(gpu->window->IsGles(), &error)) {
+        gpu->renderer.reset();
+        gpu->window.reset();
+      }
+    }
+    if (gpu->window) {
+      gpu->input = std::make_unique<WindowInput>(gpu->window->Handle());
+      int w = 0, h = 0;
+      gpu->window->DrawableSize(w, h);
+      Screen::SetSize(w, h);
+      Log::Info("window " + std::to_string(w) + "x" + std::to_string(h) + " on " + gpu->window->Describe());
+      gpu_ = std::move(gpu);
+    } else {
+      Log::Error("no window (" + error + "): running headless");
+      Application::SetHeadless(true);
+    }
+  }
+  imgui_ = std::make_unique<ImGuiLayer>();
+  if (gpu_ && !imgui_->AttachWindow(gpu_->window->Handle(), gpu_->window->GlContext(), gpu_->window->GlslVersion()))
+    Log::Error("ImGui could not start on the window; overlays will not show");
+}
+
+RenderSystem::~RenderSystem() {
+  imgui_.reset();  // its GL objects go while the context still exists
+  if (gpu_) {
+    gpu_->renderer.reset();
+    gpu_->window.reset();
+  }
+}
+
+bool RenderSystem::HasWindow() const { return gpu_ != nullptr; }
+
+void RenderSystem::SetVsync(bool on) {
+  if (gpu_) gpu_->window->SetVsync(on);
+}
+
+void RenderSystem::RequestScreenshot(std::string path) {
+  screenshotPath_ = std::move(path);
+  screenshotResult_.reset();
+}
+
+const DrawList& RenderSystem::BuildDrawList() {
+  builder_.Build(registry_, quality_, list_);
+  return list_;
+}
+
+void RenderSystem::OnInput() {
+  if (!gpu_) return;
+  gpu_->input->BeginFrame();
+  bool inspecting = inspector_->open;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (imgui_->HasWindow()) imgui_->ProcessEvent(e);
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) inspector_->open = !inspector_->open;
+    gpu_->input->Handle(e, world_, inspecting && imgui_->WantsMouse(), inspecting && imgui_->WantsKeyboard());
+  }
+}
+
+bool RenderSystem::WaitWhileSuspended(int ms) {
+  if (!gpu_ || !gpu_->input->Suspended()) return false;
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, ms)) {
+    do {
+      if (imgui_->HasWindow()) imgui_->ProcessEvent(e);
+      gpu_->input->Handle(e, world_, false, false);
+    } while (SDL_PollEvent(&e));
+  }
+  return gpu_->input->Suspended() && !Application::QuitRequested();
+}
+
+void RenderSystem::OnRender() {
+  double now = Now();
+  stats_.frameMs = lastFrameStart_ < 0 ? 0 : (now - lastFrameStart_) * 1000.0;
+  lastFrameStart_ = now;
+  renderStart_ = now;
+  stats_.width = Screen::Width();
+  stats_.height = Screen::Height();
+  if (gpu_) {
+    BuildDrawList();
+    stats_.counts = list_.counts;
+    stats_.uploadBytes = gpu_->renderer->Draw(list_, Screen::Width(), Screen::Height(), Time::SinceStart());
+  }
+  imgui_->NewFrame(Time::UnscaledDeltaTime());
+}
+
+void RenderSystem::OnPresent() {
+  if (!gpu_ && Input::KeyPressed("f1")) inspector_->open = !inspector_->open;
+  if (imgui_->InFrame()) {
+    imgui_->MakeCurrent();
+    inspector_->Draw(world_, stats_, quality_);
+  }
+  imgui_->EndFrame();
+  if (!gpu_) {
+    // Headless edges last one frame: what a test sets before a step is seen in that step.
+    Input::BeginFrame();
+    return;
+  }
+  if (screenshotPath_) {
+    std::vector<uint8_t> pixels;
+    int w = Screen::Width(), h = Screen::Height();
+    bool ok = gpu_->renderer->ReadPixels(w, h, pixels) && Screenshot::WritePng(*screenshotPath_, w, h, std::move(pixels));
+    if (!ok) Log::Error("screenshot " + *screenshotPath_ + " failed");
+    screenshotResult_ = ok;
+    screenshotPath_.reset();
+  }
+  gpu_->window->Swap();
+  stats_.renderMs = (Now() - renderStart_) * 1000.0;
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+// The window, the renderer and the ImGui frame, as one frame system.
+//
+// Frame contract (slot 7 of the frame, systems in installation order, this one first):
+//   OnInput    window path: Input::BeginFrame(), then window events become Input keys,
+//              pointer and touches, Screen::SetSize, pause/focus notifications and quit.
+//              Headless: nothing (tests set Input themselves; edges clear after OnPresent).
+//   OnRender   draws the scene with every enabled camera, then begins the ImGui frame.
+//              From here until OnPresent an ImGui frame is open, windowed or headless.
+//   OnOverlay  other systems draw their screen UI into ImGui::GetBackgroundDrawList() /
+//              GetForegroundDrawList() (or ImGui windows). The ImGui context exists from
+//              the system's construction on, so it is always there for OnOverlay.
+//   OnPresent  the inspector (F1), then ImGui renders; a requested screenshot reads the
+//              back buffer; the buffers swap.
+// Headless (no window, no GL): the same parts keep their state and the ImGui frame still
+// runs (nothing is drawn), so UI code behaves the same in tests.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/Options.h"
+#include "platform/core/FrameSystem.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/GrassLod.h"
+#include "platform/render/RenderRegistry.h"
+
+namespace platform {
+
+class ImGuiLayer;
+class Inspector;
+class World;
+
+struct RenderStats {
+  DrawList::Counts counts;
+  int64_t uploadBytes = 0;  // instance and mesh data sent to the GPU in the frame
+  double frameMs = 0;       // wall time between the last two frames
+  double renderMs = 0;      // CPU time of the last OnRender..OnPresent (GL calls included)
+  int width = 0, height = 0;
+};
+
+class RenderSystem : public FrameSystem {
+ public:
+  // Opens the window unless `options.headless`; when it cannot, logs why, marks the
+  // application headless and goes on without one.
+  RenderSystem(World& world, const Options& options);
+  ~RenderSystem() override;
+
+  bool HasWindow() const;
+  RenderRegistry& Registry() { return registry_; }
+  const RenderStats& Stats() const { return stats_; }
+  GrassQuality Quality() const { return quality_; }
+  void SetQuality(GrassQuality q) { quality_ = q; }
+  Inspector& GetInspector() { return *inspector_; }
+
+  // The CPU side of a frame (cameras, culling, thinning) without drawing; what OnRender
+  // submits. Usable headless (benchmarks, tests).
+  const DrawList& BuildDrawList();
+
+  // The next OnPresent writes a PNG of the window to `path` (windowed only).
+  void RequestScreenshot(std::string path);
+  // Result of the last requested screenshot: true written, false failed (logged), empty
+  // while none was taken.
+  std::optional<bool> ScreenshotResult() const { return screenshotResult_; }
+  // While the window is minimised or in the background: waits up to `ms` for events and
+  // handles them; returns true while it stays suspended (the loop then runs no frame).
+  bool WaitWhileSuspended(int ms);
+  // Swap interval: 1 waits for the display, 0 does not (screenshot runs).
+  void SetVsync(bool on);
+
+  void OnInput() override;
+  void OnRender() override;
+  void OnPresent() override;
+
+ private:
+  struct Gpu;  // window, GL renderer and the window side of ImGui
+  World& world_;
+  RenderRegistry registry_;
+  FrameBuilder builder_;
+  DrawList list_;
+  GrassQuality quality_ = GrassQuality::Medium;
+  RenderStats stats_;
+  std::unique_ptr<Gpu> gpu_;
+  std::unique_ptr<Inspector> inspector_;
+  std::unique_ptr<ImGuiLayer> imgui_;
+  std::optional<std::string> screenshotPath_;
+  std::optional<bool> screenshotResult_;
+  double lastFrameStart_ = -1;
+  double renderStart_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#include "platform/render/WindowInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+namespace {
+std::vector<Touch>& Touches() {
+  static std::vector<Touch> t;
+  return t;
+}
+}  // namespace
+
+const char* WindowInput::KeyName(int key) {
+  static const char* kLetters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                   "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+  static const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  static const char* kF[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+  if (key >= SDLK_a && key <= SDLK_z) return kLetters[key - SDLK_a];
+  if (key >= SDLK_0 && key <= SDLK_9) return kDigits[key - SDLK_0];
+  if (key >= SDLK_F1 && key <= SDLK_F12) return kF[key - SDLK_F1];
+  switch (key) {
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_SPACE: return "space";
+    case SDLK_ESCAPE: return "escape";
+    case SDLK_AC_BACK: return "escape";  // a phone's back button
+    case SDLK_RETURN: return "return";
+    case SDLK_KP_ENTER: return "return";
+    case SDLK_TAB: return "tab";
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
+    case SDLK_LCTRL: case SDLK_RCTRL: return "ctrl";
+    case SDLK_BACKSPACE: return "backspace";
+    default: return "";
+  }
+}
+
+void WindowInput::BeginFrame() {
+  Input::BeginFrame();
+  auto& t = Touches();
+  bool changed = false;
+  for (auto& touch : t) {
+    if (touch.began) {
+      touch.began = false;
+      changed = true;
+    }
+  }
+  auto gone = std::remove_if(t.begin(), t.end(), [](const Touch& x) { return x.ended; });
+  changed |= gone != t.end();
+  t.erase(gone, t.end());
+  if (changed) Input::SetTouches(t);
+}
+
+void WindowInput::Suspend(World& world, bool suspended) {
+  if (suspended_ == suspended) return;
+  suspended_ = suspended;
+  world.SendPause(suspended);
+}
+
+void WindowInput::Handle(const SDL_Event& e, World& world, bool uiHasPointer, bool uiHasKeyboard) {
+  switch (e.type) {
+    case SDL_QUIT:
+      Application::Quit();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      Suspend(world, true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      Suspend(world, false);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          Suspend(world, true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          Suspend(world, false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          world.SendFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          world.SendFocus(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: {
+          int w = 0, h = 0;
+          SDL_GL_GetDrawableSize(window_, &w, &h);
+          Screen::SetSize(w, h);
+          break;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+          Application::Quit();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = e.type == SDL_KEYDOWN;
+      if (down && (uiHasKeyboard || e.key.repeat)) break;
+      const char* name = KeyName(e.key.keysym.sym);
+      if (*name) Input::SetKey(name, down);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as touches
+      if (!uiHasPointer || Input::PointerHeld())
+        Input::SetPointer({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, Input::PointerHeld());
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down && uiHasPointer) break;
+      Input::SetPointer({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, down);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      auto& t = Touches();
+      int id = static_cast<int>(e.tfinger.fingerId);
+      Vector2 pos{e.tfinger.x * Screen::Width(), e.tfinger.y * Screen::Height()};
+      auto it = std::find_if(t.begin(), t.end(), [id](const Touch& x) { return x.id == id; });
+      if (e.type == SDL_FINGERDOWN) {
+        if (it == t.end()) t.push_back({id, pos, true, false});
+        else *it = {id, pos, true, false};
+      } else if (it != t.end()) {
+        it->position = pos;
+        if (e.type == SDL_FINGERUP) it->ended = true;
+      }
+      Input::SetTouches(t);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace platform
