@@ -240,11 +240,7 @@ class Reader {
   }
 
   static float Float(const FloatJson& v, const std::string& where) {
-    if (v.is_number_float()) {
-      const float f = v.get<float>();
-      if (std::isinf(f)) Fail(where + " holds a number too large for a float");
-      return f;
-    }
+    if (v.is_number_float()) return v.get<float>();  // the parser rejects numbers out of float range
     if (v.is_number_unsigned()) return static_cast<float>(v.get<uint64_t>());
     if (v.is_number_integer()) return static_cast<float>(v.get<int64_t>());
     if (v.is_string()) {

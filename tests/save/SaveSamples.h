@@ -2,6 +2,7 @@
 // Test helpers for the save layer: the sample streams and their JSON, read independently
 // of the code under test (floats straight from text to float, "-0" kept).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +103,28 @@ inline ::testing::AssertionResult SameValues(const FloatJson& expected, const Fl
   if (expected == actual) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << where << ": " << expected.dump() << " expected, got " << actual.dump();
 }
+
+// A unique empty directory under the system's temp dir, removed with what it holds.
+class TempDir {
+ public:
+  TempDir() {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("mowfield-save-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 inline std::span<const uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
