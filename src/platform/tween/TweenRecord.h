@@ -44,6 +44,7 @@ struct TweenRecord {
   float delay = 0;
   float duration = 0;
   float elapsed = 0;  // within the current loop
+  float step = -1;    // time to advance in this frame's pass; -1: not this frame
   int loops = 1;      // -1: forever
   int loopsDone = 0;
   LoopType loopType = LoopType::Restart;

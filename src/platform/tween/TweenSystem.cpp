@@ -126,16 +126,6 @@ void TweenSystem::Finish(TweenRecord& r, uint32_t index, Object&) {
 }
 
 void TweenSystem::Advance(TweenRecord& r, uint32_t index, Object& target, float dt) {
-  if (!r.started) {
-    if (r.delay > dt) {
-      r.delay -= dt;
-      return;
-    }
-    dt -= r.delay;
-    r.delay = 0;
-    r.started = true;
-    TweenMotion::Capture(r, target);
-  }
   if (r.duration <= 0) {
     int last = r.loops < 0 ? 0 : r.loops - 1;
     TweenMotion::ApplyAt(r, target, 1, last);
@@ -163,18 +153,40 @@ void TweenSystem::Advance(TweenRecord& r, uint32_t index, Object& target, float 
 }
 
 void TweenSystem::OnAnimate(float deltaTime) {
-  // Tweens started during the pass (by setters) begin next frame.
+  // First every tween whose delay ends now takes its start value, so tweens starting
+  // together all start from the values of the moment, whatever their order.
   size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
-    uint32_t index = active_[i];
-    TweenRecord& r = records_[index];
+    TweenRecord& r = records_[active_[i]];
+    r.step = -1;
     if (!r.running) continue;
     Object* target = Object::Resolve(r.target);
     if (!target || TargetGone(r, *target)) {
       Kill(r);
       continue;
     }
-    Advance(r, index, *target, deltaTime);
+    if (r.started) {
+      r.step = deltaTime;
+    } else if (r.delay > deltaTime) {
+      r.delay -= deltaTime;
+    } else {
+      r.step = deltaTime - r.delay;
+      r.delay = 0;
+      r.started = true;
+      TweenMotion::Capture(r, *target);
+    }
+  }
+  // Then they apply in start order; tweens started meanwhile (by setters) wait a frame.
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t index = active_[i];
+    TweenRecord& r = records_[index];
+    if (!r.running || r.step < 0) continue;
+    Object* target = Object::Resolve(r.target);
+    if (!target || TargetGone(r, *target)) {
+      Kill(r);
+      continue;
+    }
+    Advance(r, index, *target, r.step);
   }
   // Callbacks see every tween of the frame applied; they may start and kill tweens.
   for (size_t i = 0; i < completed_.size(); ++i) {

@@ -34,6 +34,8 @@ class TweenSystem final : public FrameSystem {
   // Stops every tween bound to `target`, without callbacks; returns how many.
   int KillTarget(const Object& target);
   size_t RunningCount() const;
+  // Records ever made (running or pooled); stays flat while tweens come and go.
+  size_t PoolSize() const { return records_.size(); }
 
   void OnAnimate(float deltaTime) override;
 
