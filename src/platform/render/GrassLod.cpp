@@ -26,6 +26,7 @@ GrassLodChoice GrassLod::Choose(float distance, GrassQuality quality) {
   GrassLodChoice c;
   float d = std::max(distance, 0.0f);
   if (d >= t.farthest) {
+    c.shape = 2;
     c.keep = 0;
     return c;
   }

@@ -106,7 +106,10 @@ void Wall(Builder& b, float y0, float r0, float y1, float r1) {
   }
   for (int s = 0; s < kSegments; ++s) {
     uint32_t i = first + 2 * s;
-    b.Quad(i, i + 2, i + 3, i + 1);
+    if (r1 > 0)
+      b.Quad(i, i + 2, i + 3, i + 1);
+    else
+      b.Tri(i, i + 2, i + 3);  // a cone's top row meets in one point
   }
 }
 

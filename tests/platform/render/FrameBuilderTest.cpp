@@ -1,0 +1,161 @@
+#include "platform/render/FrameBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/Input.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/MeshHolder.h"
+#include "platform/render/PointCloud.h"
+#include "platform/render/RenderSystem.h"
+#include "support/SceneHarness.h"
+
+namespace platform::testing {
+namespace {
+
+class FrameBuilderScene : public ::testing::Test {
+ protected:
+  void SetUp() override { Screen::SetSize(1280, 720); }
+  Camera& AddCamera(const char* name, Vector3 pos, Vector3 euler = {}) {
+    auto& o = h.Make(name);
+    o.SetPosition(pos);
+    o.SetEulerAngles(euler);
+    return o.Add<Camera>();
+  }
+  MeshDrawer& AddBox(const char* name, Vector3 pos, Color color = Color::White()) {
+    auto& o = h.Make(name);
+    o.SetPosition(pos);
+    auto& holder = o.Add<MeshHolder>();
+    holder.primitive = "box";
+    auto& d = o.Add<MeshDrawer>();
+    d.material.color = color;
+    return d;
+  }
+  // A 20 x 20 field at density 10 (40,000 points) viewed through `subset`.
+  std::shared_ptr<PointCloud> AddField(const char* name, PointSubset subset, const char* shader,
+                                       std::shared_ptr<PointCloud> cloud = nullptr) {
+    if (!cloud) {
+      cloud = PointCloud::Create(200 * 200);
+      for (int x = 0; x < 200; ++x)
+        for (int z = 0; z < 200; ++z)
+          cloud->SetPoint(static_cast<uint32_t>(x * 200 + z), {x * 0.1f - 10, 0, z * 0.1f - 10}, Color::White(),
+                          Vector3::Up(), {1, 1});
+    }
+    auto& o = h.Make(name);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetPointView(cloud, subset);
+    o.Add<MeshHolder>().SetMesh(mesh);
+    o.Add<MeshDrawer>().material.shader = shader;
+    return cloud;
+  }
+  const DrawList& Build() { return h.world().System<RenderSystem>()->BuildDrawList(); }
+  SceneHarness h;
+};
+
+TEST_F(FrameBuilderScene, CullsMeshesOutsideTheViewAndOrdersBlendedBackToFront) {
+  AddCamera("Cam", {0, 0, 0});
+  AddBox("Ahead", {0, 0, 10});
+  AddBox("Behind", {0, 0, -10});
+  AddBox("Far left", {-200, 0, 10});
+  AddBox("Glass near", {1, 0, 5}, {1, 1, 1, 0.5f});
+  AddBox("Glass far", {-1, 0, 20}, {1, 1, 1, 0.5f});
+  const DrawList& list = Build();
+  ASSERT_EQ(list.passes.size(), 1u);
+  ASSERT_EQ(list.opaque.size(), 1u);
+  EXPECT_EQ(list.counts.culledMeshes, 2);
+  ASSERT_EQ(list.blended.size(), 2u);
+  EXPECT_GT(list.blended[0].viewDepth, list.blended[1].viewDepth) << "farther blended item first";
+  EXPECT_EQ(list.counts.drawCalls, 1 + 3) << "sky plus three meshes";
+  EXPECT_EQ(list.counts.triangles, 3 * 12);
+}
+
+TEST_F(FrameBuilderScene, EveryEnabledCameraIsAPassInDepthOrder) {
+  auto& a = AddCamera("A", {0, 0, 0});
+  a.depth = 5;
+  auto& b = AddCamera("B", {0, 0, 0});
+  b.depth = -1;
+  b.viewportPosition = {0.5f, 0};
+  b.viewportSize = {0.5f, 0.5f};
+  b.clearSky = false;
+  auto& c = AddCamera("C", {0, 0, 0});
+  c.SetEnabled(false);
+  AddBox("Box", {0, 0, 10});
+  const DrawList& list = Build();
+  ASSERT_EQ(list.passes.size(), 2u);
+  EXPECT_EQ(list.passes[0].rect.x, 640);
+  EXPECT_EQ(list.passes[0].rect.width, 640);
+  EXPECT_EQ(list.passes[0].rect.height, 360);
+  EXPECT_FALSE(list.passes[0].clearSky);
+  EXPECT_EQ(list.passes[1].rect.width, 1280);
+  EXPECT_EQ(list.counts.meshes, 2) << "the box once per pass";
+  c.Owner().SetActive(false);
+  a.Owner().SetActive(false);
+  EXPECT_EQ(Build().passes.size(), 1u);
+}
+
+TEST_F(FrameBuilderScene, GrassDrawsEachViewsPointsThinnedWithDistance) {
+  AddCamera("Cam", {0, 3, -12}, {15, 0, 0});
+  auto cloud = AddField("Uncut", PointSubset::Uncut, "Grass");
+  AddField("Cut", PointSubset::Cut, "GrassCut", cloud);
+  for (uint32_t id = 0; id < 2000; ++id) cloud->SetCut(id, true);  // the first x rows
+  const DrawList& list = Build();
+  ASSERT_EQ(list.clouds.size(), 1u) << "two views, one buffer";
+  int64_t uncut = 0, cut = 0;
+  for (const auto& g : list.grass) {
+    // A range may span whole neighbouring chunks; each piece must lie in its view's part.
+    for (const auto& c : cloud->Chunks()) {
+      uint32_t lo = std::max(g.firstSlot, c.first), hi = std::min(g.firstSlot + g.count, c.first + c.count);
+      if (lo >= hi) continue;
+      if (g.cutLook)
+        EXPECT_GE(lo, c.first + c.uncut) << "cut view reads cut slots only";
+      else
+        EXPECT_LE(hi, c.first + c.uncut) << "uncut view reads uncut slots only";
+    }
+    if (g.cutLook) {
+      cut += g.count;
+      EXPECT_GE(g.shape, 1) << "stubble never needs the five-triangle blade";
+    } else {
+      uncut += g.count;
+    }
+  }
+  EXPECT_GT(cut, 0);
+  EXPECT_LE(cut, 2000);
+  EXPECT_GT(uncut, 5000);
+  EXPECT_LT(uncut, 38000) << "the far part of the field is thinned";
+  EXPECT_EQ(list.counts.grassInstances, uncut + cut);
+  // Everything cut: the uncut view draws nothing at all.
+  for (uint32_t id = 0; id < cloud->Count(); ++id) cloud->SetCut(id, true);
+  for (const auto& g : Build().grass) EXPECT_TRUE(g.cutLook);
+}
+
+TEST_F(FrameBuilderScene, QualityChangesHowMuchGrassIsDrawn) {
+  AddCamera("Cam", {0, 3, -12}, {15, 0, 0});
+  AddField("Field", PointSubset::All, "Grass");
+  auto* rs = h.world().System<RenderSystem>();
+  int64_t counts[3];
+  for (int q = 0; q < 3; ++q) {
+    rs->SetQuality(static_cast<GrassQuality>(q));
+    counts[q] = Build().counts.grassInstances;
+  }
+  EXPECT_LT(counts[0], counts[1]);
+  EXPECT_LT(counts[1], counts[2]);
+}
+
+TEST_F(FrameBuilderScene, BadMeshIsSkippedAndLoggedOnce) {
+  AddCamera("Cam", {0, 0, 0});
+  auto& o = h.Make("Broken");
+  o.SetPosition({0, 0, 5});
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  mesh->SetIndices(std::vector<uint32_t>{0, 1, 7}, MeshTopology::Triangles);
+  o.Add<MeshHolder>().SetMesh(mesh);
+  o.Add<MeshDrawer>();
+  EXPECT_TRUE(Build().opaque.empty());
+  EXPECT_TRUE(Build().opaque.empty());
+  EXPECT_EQ(h.log().Count("Broken: mesh not drawn: index past the last vertex"), 1);
+}
+
+}  // namespace
+}  // namespace platform::testing

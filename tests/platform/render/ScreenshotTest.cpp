@@ -1,0 +1,168 @@
+// Renders the sandbox scene in a real window under a virtual X server and checks the
+// picture by its statistics: sky above, lit boxes in their colours, grass where the field
+// lies and paler stubble on the mown patch. Skips itself where xvfb-run is not installed.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/core/Input.h"
+#include "platform/render/Camera.h"
+#include "support/SceneHarness.h"
+
+namespace platform::testing {
+namespace {
+
+struct Image {
+  int w = 0, h = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> px{nullptr, stbi_image_free};
+  // Rows top first, as the file stores them.
+  Color At(int x, int y) const {
+    const stbi_uc* p = px.get() + (static_cast<size_t>(y) * w + x) * 3;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+  }
+};
+
+bool IsGreen(Color c) { return c.g > c.r * 1.1f && c.g > c.b * 1.25f; }
+float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+class SandboxScreenshot : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return;
+    dir_ = new TempDir();
+    std::string shot = (dir_->path() / "sandbox.png").string();
+    std::string cmd = std::string("xvfb-run -a -s \"-screen 0 1280x720x24\" ") + MOWFIELD_BINARY + " --scene " +
+                      MOWFIELD_SOURCE_DIR + "/assets/scenes/sandbox.json --screenshot " + shot +
+                      " --frames 3 --data-dir " + (dir_->path() / "data").string() + " > " +
+                      (dir_->path() / "out.txt").string() + " 2>&1";
+    // Parallel test runs can race for a display number; try again a couple of times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      status_ = std::system(cmd.c_str());
+      if (status_ == 0) break;
+    }
+    int channels = 0;
+    image_.px.reset(stbi_load(shot.c_str(), &image_.w, &image_.h, &channels, 3));
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    if (!dir_) GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_EQ(status_, 0) << "mowfield exited with " << status_;
+    ASSERT_TRUE(image_.px) << "no screenshot written";
+    ASSERT_EQ(image_.w, 1280);
+    ASSERT_EQ(image_.h, 720);
+    // The sandbox's camera, to find where things land on screen.
+    Screen::SetSize(1280, 720);
+    auto& o = h.Make("Main Camera");
+    o.SetPosition({0, 9.5f, -25});
+    o.SetEulerAngles({20, 0, 0});
+    camera = &o.Add<Camera>();
+    camera->fieldOfView = 55;
+  }
+  // The share of green pixels at the screen positions of these field points.
+  double GreenShare(float x0, float x1, float z0, float z1, bool insideDisc) {
+    int grass = 0, total = 0;
+    for (float x = x0; x <= x1; x += 0.5f)
+      for (float z = z0; z <= z1; z += 0.5f) {
+        float dx = x + 4, dz = z + 10;
+        bool inDisc = dx * dx + dz * dz < 3.0f * 3.0f;
+        bool nearDisc = dx * dx + dz * dz < 4.5f * 4.5f;
+        if (insideDisc ? !inDisc : nearDisc) continue;
+        Vector3 s = camera->WorldToScreen({x, 0, z});
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= 1280 || s.y >= 720) continue;
+        ++total;
+        grass += IsGreen(image_.At(static_cast<int>(s.x), static_cast<int>(s.y))) ? 1 : 0;
+      }
+    EXPECT_GT(total, 20);
+    return total ? static_cast<double>(grass) / total : 0;
+  }
+  // Mean brightness step between neighbouring pixels in a box around a screen point:
+  // blades make a busy picture, a bare plane or the sky a smooth one.
+  float Busyness(Vector3 s) const {
+    float sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(s.y) - 20; y < static_cast<int>(s.y) + 20; ++y)
+      for (int x = static_cast<int>(s.x) - 40; x < static_cast<int>(s.x) + 40; ++x) {
+        sum += std::abs(Luma(image_.At(x + 1, y)) - Luma(image_.At(x, y)));
+        ++n;
+      }
+    return sum / n;
+  }
+  Color Mean(float x0, float x1, float z0, float z1, float radius) {
+    Color sum;
+    int n = 0;
+    for (float x = x0; x <= x1; x += 0.25f)
+      for (float z = z0; z <= z1; z += 0.25f) {
+        float dx = x + 4, dz = z + 10;
+        if (radius > 0 && dx * dx + dz * dz > radius * radius) continue;
+        Vector3 s = camera->WorldToScreen({x, 0, z});
+        sum = sum + image_.At(static_cast<int>(s.x), static_cast<int>(s.y));
+        ++n;
+      }
+    return sum * (1.0f / std::max(n, 1));
+  }
+
+  static TempDir* dir_;
+  static int status_;
+  static Image image_;
+  SceneHarness h;
+  Camera* camera = nullptr;
+};
+
+TempDir* SandboxScreenshot::dir_ = nullptr;
+int SandboxScreenshot::status_ = -1;
+Image SandboxScreenshot::image_;
+
+TEST_F(SandboxScreenshot, PictureIsNotBlankAndHasSkyAbove) {
+  double sum = 0, sum2 = 0;
+  for (int y = 0; y < 720; y += 4)
+    for (int x = 0; x < 1280; x += 4) {
+      Color c = image_.At(x, y);
+      double l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+      sum += l;
+      sum2 += l * l;
+    }
+  double n = (720 / 4) * (1280 / 4);
+  double sd = std::sqrt(sum2 / n - (sum / n) * (sum / n));
+  EXPECT_GT(sd, 0.05) << "a flat picture";
+  for (int x = 40; x < 1280; x += 200) {
+    Color c = image_.At(x, 20);
+    EXPECT_GT(c.b, c.r) << "sky at the top, x " << x;
+    EXPECT_GT(c.b, 0.6f) << x;
+  }
+}
+
+TEST_F(SandboxScreenshot, GrassCoversTheFieldAndTheMownPatchIsStubble) {
+  EXPECT_GT(GreenShare(-15, 15, -18, 15, false), 0.9);
+  // Blades, not just a green floor: the field is busy where the sky is smooth.
+  float field = Busyness(camera->WorldToScreen({6, 0, -12}));
+  float sky = Busyness({640, 60, 0});
+  EXPECT_GT(field, 0.02f) << "field " << field << ", sky " << sky;
+  EXPECT_LT(sky, 0.01f);
+  // Beyond the field's sides the ground shows, not grass blades reaching out.
+  Vector3 s = camera->WorldToScreen({0, 0, 40});
+  EXPECT_LT(s.y, 260) << "the far edge sits high on the screen";
+  Color uncut = Mean(-14, -8, -16, -13, 0);
+  Color stubble = Mean(-6, -2, -12, -8, 2.0f);
+  EXPECT_GT(stubble.r / stubble.g, uncut.r / uncut.g + 0.05) << "stubble is paler and yellower than uncut grass";
+}
+
+TEST_F(SandboxScreenshot, BoxesShowTheirMaterialColours) {
+  // Tops of the blue crate and the red crate.
+  Vector3 blue = camera->WorldToScreen({7, 1.5f, -3});
+  Color b = image_.At(static_cast<int>(blue.x), static_cast<int>(blue.y));
+  EXPECT_GT(b.b, b.r + 0.15f);
+  EXPECT_GT(b.b, b.g);
+  Vector3 red = camera->WorldToScreen({2.5f, 1.5f, 9});  // its front face's middle
+  Color r = image_.At(static_cast<int>(red.x), static_cast<int>(red.y));
+  EXPECT_GT(r.r, r.g + 0.2f);
+  EXPECT_GT(r.r, r.b + 0.2f);
+}
+
+}  // namespace
+}  // namespace platform::testing
