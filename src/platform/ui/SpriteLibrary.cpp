@@ -1,0 +1,46 @@
+#include "platform/ui/SpriteLibrary.h"
+
+#include <array>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/scene/AssetRegistry.h"
+
+namespace platform::ui {
+
+namespace {
+constexpr std::array<std::pair<std::string_view, SpriteShape>, 21> kShapes{{
+    {"square", SpriteShape::Square},       {"panel", SpriteShape::Panel},   {"button", SpriteShape::Button},
+    {"bar", SpriteShape::Bar},             {"circle", SpriteShape::Circle}, {"ring", SpriteShape::Ring},
+    {"star", SpriteShape::Star},           {"coin", SpriteShape::Coin},     {"key", SpriteShape::Key},
+    {"carrot", SpriteShape::Carrot},       {"onion", SpriteShape::Onion},   {"radish", SpriteShape::Radish},
+    {"box_open", SpriteShape::BoxOpen},    {"box_closed", SpriteShape::BoxClosed},
+    {"bolt", SpriteShape::Bolt},           {"plus", SpriteShape::Plus},     {"close", SpriteShape::Close},
+    {"check", SpriteShape::Check},         {"lock", SpriteShape::Lock},     {"gear", SpriteShape::Gear},
+    {"blades", SpriteShape::Blades},
+}};
+
+constexpr std::array<std::string_view, kShapes.size()> kNames = [] {
+  std::array<std::string_view, kShapes.size()> n{};
+  for (size_t i = 0; i < kShapes.size(); ++i) n[i] = kShapes[i].first;
+  return n;
+}();
+}  // namespace
+
+std::shared_ptr<Sprite> SpriteLibrary::Get(const std::string& name, std::string* error) {
+  static std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  for (const auto& [n, shape] : kShapes)
+    if (n == name) return cache[name] = std::make_shared<Sprite>(name, shape);
+  if (error) *error = "unknown sprite '" + name + "'";
+  return nullptr;
+}
+
+std::span<const std::string_view> SpriteLibrary::Names() { return kNames; }
+
+void SpriteLibrary::RegisterResolver() {
+  AssetRegistry::SetResolver<Sprite>("sprite",
+                                     [](const std::string& name, std::string* error) { return Get(name, error); });
+}
+
+}  // namespace platform::ui

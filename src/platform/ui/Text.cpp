@@ -1,0 +1,48 @@
+#include "platform/ui/Text.h"
+
+#include <array>
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/ui/UiProjection.h"
+
+namespace platform::ui {
+
+namespace {
+constexpr std::array<EnumName, 9> kAnchors{{{"UpperLeft", 0},
+                                            {"UpperCenter", 1},
+                                            {"UpperRight", 2},
+                                            {"MiddleLeft", 3},
+                                            {"MiddleCenter", 4},
+                                            {"MiddleRight", 5},
+                                            {"LowerLeft", 6},
+                                            {"LowerCenter", 7},
+                                            {"LowerRight", 8}}};
+}  // namespace
+
+void Text::Describe(Fields& f) {
+  f.Field("text", text);
+  f.Field("color", color);
+  f.Field("fontSize", fontSize);
+  f.Field("alignment", alignment, kAnchors);
+  f.Field("wrap", wrap);
+  f.Field("shadow", shadow);
+  f.Field("raycastTarget", raycastTarget);
+  f.Field("world", world);
+  f.Field("worldHeight", worldHeight);
+}
+
+void Text::Draw(UiPainter& painter, const Placement& at, Color tint) const {
+  Color c = Tinted(color, tint);
+  if (!world) {
+    painter.DrawText(text, at.box, fontSize * at.unitScale.y, c, alignment, wrap, shadow);
+    return;
+  }
+  auto p = UiProjection::WorldToScreen(Owner().Position());
+  if (!p) return;
+  float px = worldHeight * Owner().LossyScale().y * p->pixelsPerUnit;
+  // Centred on the object's position whatever the alignment (no box in the world).
+  painter.DrawText(text, {p->position.x, p->position.y, 0, 0}, px, c, TextAnchor::MiddleCenter, false, shadow);
+}
+
+}  // namespace platform::ui

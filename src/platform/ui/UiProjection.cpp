@@ -1,0 +1,19 @@
+#include "platform/ui/UiProjection.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+
+namespace platform::ui {
+
+std::optional<ScreenPoint> UiProjection::WorldToScreen(Vector3 world) {
+  Camera* cam = Camera::MainCamera();
+  if (!cam) return std::nullopt;
+  Vector3 s = cam->WorldToScreen(world);
+  if (s.z <= cam->nearClip) return std::nullopt;
+  // One world unit along the camera's up axis at the point's depth, on the screen.
+  Vector3 up = cam->WorldToScreen(world + cam->Owner().Up());
+  float ppu = (Vector2{up.x, up.y} - Vector2{s.x, s.y}).Magnitude();
+  return ScreenPoint{{s.x, s.y}, s.z, ppu};
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,280 @@
+#include "platform/ui/UiSystem.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "platform/core/Input.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiFonts.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/ui/UiProjection.h"
+#include "platform/ui/Widget.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kMouse = -1;
+
+template <class T>
+void AddOnce(std::vector<T*>& v, T* p) {
+  if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
+}
+
+// The first button, slider or joystick from `o` up to its canvas: the part a press on
+// `o` operates.
+Widget* HandlerAbove(SceneObject* o) {
+  for (; o; o = o->Parent()) {
+    for (const auto& c : o->Components()) {
+      if (c->IsBeingDestroyed() || !c->Enabled()) continue;
+      if (auto* b = dynamic_cast<Button*>(c.get())) return b;
+      if (auto* s = dynamic_cast<Slider*>(c.get())) return s;
+      if (auto* j = dynamic_cast<Joystick*>(c.get())) return j;
+    }
+    if (o->Get<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+void SetSlider(Slider& s, Vector2 at) {
+  ScreenBox b = s.Box();
+  if (b.width > 0) s.SetNormalizedValue((at.x - b.x) / b.width);
+}
+
+}  // namespace
+
+UiSystem* UiSystem::Of(World& world) { return world.System<UiSystem>(); }
+
+Button* UiSystem::FocusedButton() const { return focused_.Get(); }
+
+void UiSystem::Join(Canvas& c) { AddOnce(canvases_, &c); }
+void UiSystem::Leave(Canvas& c) { std::erase(canvases_, &c); }
+void UiSystem::Join(Widget& w) { AddOnce(widgets_, &w); }
+void UiSystem::Leave(Widget& w) { std::erase(widgets_, &w); }
+
+void UiSystem::Visit(const SceneObject& o, const Placement& parent, Color tint) {
+  if (!o.ActiveInHierarchy() || o.IsBeingDestroyed()) return;
+  Placement at = UiLayout::Inside(parent, o);
+  if (auto* b = o.Get<Button>(); b && b->Enabled()) tint = Tinted(tint, b->CurrentTint());
+  for (const auto& c : o.Components()) {
+    auto* w = dynamic_cast<Widget*>(c.get());
+    if (w && w->IsActiveAndEnabled() && !w->InWorld()) items_.push_back({w, at, tint});
+  }
+  for (const SceneObject* child : o.Children())
+    if (!child->Get<Canvas>()) Visit(*child, at, tint);  // a nested canvas draws as its own root
+}
+
+void UiSystem::Collect() {
+  items_.clear();
+  sorted_.assign(canvases_.begin(), canvases_.end());
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (Canvas* c : sorted_) Visit(c->Owner(), UiLayout::Screen(1.0f), Color::White());
+  for (Widget* w : widgets_) {
+    if (w->InWorld() || w->Owner().FindInParents<Canvas>()) continue;
+    items_.push_back({w, w->Layout(), Color::White()});
+  }
+}
+
+const std::vector<UiSystem::Item>& UiSystem::Layout() {
+  Collect();
+  return items_;
+}
+
+Widget* UiSystem::HitTest(Vector2 screen) {
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+    if (it->widget->BlocksPointer() && it->at.box.Contains(screen)) return it->widget;
+  return nullptr;
+}
+
+void UiSystem::Press(int id, Vector2 at) {
+  Widget* hit = HitTest(at);
+  if (!hit) return;
+  Widget* handler = HandlerAbove(&hit->Owner());
+  if (auto* b = dynamic_cast<Button*>(handler)) {
+    if (!b->interactable) return;
+    b->pressed_ = true;
+    captures_.push_back({id, Grab::Button, Ref<Widget>(b)});
+  } else if (auto* s = dynamic_cast<Slider*>(handler)) {
+    if (!s->interactable) return;
+    SetSlider(*s, at);
+    captures_.push_back({id, Grab::Slider, Ref<Widget>(s)});
+  } else if (auto* j = dynamic_cast<Joystick*>(handler)) {
+    if (j->IsDragging()) return;  // one finger steers
+    j->BeginDrag(id, at, j->Layout().unitScale.y);
+    captures_.push_back({id, Grab::Joystick, Ref<Widget>(j)});
+  }
+}
+
+void UiSystem::Pointer(int id, Vector2 at, bool pressed, bool held, bool released) {
+  if (pressed) Press(id, at);
+  bool clicked = false;
+  for (size_t i = 0; i < captures_.size();) {
+    Capture& c = captures_[i];
+    if (c.pointer != id) {
+      ++i;
+      continue;
+    }
+    Widget* w = c.target.Get();
+    bool live = w && w->IsActiveAndEnabled();
+    if (live && (held || released)) {
+      switch (c.kind) {
+        case Grab::Button: {
+          auto* b = static_cast<Button*>(w);
+          bool over = b->Box().Contains(at);
+          b->pressed_ = held && over;
+          if (released && over) clicked = b->Click() || clicked;
+          break;
+        }
+        case Grab::Slider:
+          SetSlider(*static_cast<Slider*>(w), at);
+          break;
+        case Grab::Joystick: {
+          auto* j = static_cast<Joystick*>(w);
+          if (held) j->DragTo(at);
+          if (released) j->EndDrag();
+          break;
+        }
+      }
+    }
+    if (!live || released) {
+      if (live && c.kind == Grab::Button) static_cast<Button*>(w)->pressed_ = false;
+      captures_.erase(captures_.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  // A click may have shown, hidden or moved widgets: later pointers see the new layout.
+  if (clicked) Collect();
+}
+
+void UiSystem::Hover(Vector2 at, bool mouseHeld) {
+  if (Button* b = hovered_.Get()) b->hovered_ = false;
+  hovered_ = nullptr;
+  if (mouseHeld) return;
+  Widget* hit = HitTest(at);
+  if (auto* b = dynamic_cast<Button*>(hit ? HandlerAbove(&hit->Owner()) : nullptr)) {
+    b->hovered_ = true;
+    hovered_ = b;
+  }
+}
+
+// Touches come as a list of fingers with began/ended marks that may linger for more than
+// a frame; each finger presses once and releases once.
+void UiSystem::Touches() {
+  auto has = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
+  const auto& touches = Input::Touches();
+  touchesNow_.clear();
+  for (const Touch& t : touches) {
+    bool was = has(touchesHeld_, t.id);
+    if (t.ended) {
+      if (has(touchesEnded_, t.id)) continue;
+      touchesEnded_.push_back(t.id);
+      // A tap that began and ended within one frame still presses and releases.
+      if (!was) Pointer(t.id, t.position, true, false, false);
+      Pointer(t.id, t.position, false, false, true);
+      continue;
+    }
+    std::erase(touchesEnded_, t.id);  // the id is in use again by a new finger
+    Pointer(t.id, t.position, !was, true, false);
+    touchesNow_.push_back(t.id);
+  }
+  for (int id : touchesHeld_) {
+    bool listed = false;
+    for (const Touch& t : touches) listed = listed || t.id == id;
+    if (!listed) Pointer(id, {}, false, false, true);  // gone without an end
+  }
+  std::erase_if(touchesEnded_, [&](int id) {
+    for (const Touch& t : touches)
+      if (t.id == id) return false;
+    return true;
+  });
+  touchesHeld_.swap(touchesNow_);
+}
+
+void UiSystem::Keys() {
+  auto edge = [](const char* key, bool& was) {
+    bool now = Input::KeyHeld(key);
+    bool down = now && !was;
+    was = now;
+    return down;
+  };
+  if (edge("escape", escapeHeld_)) {
+    if (Button* f = focused_.Get()) f->focused_ = false;
+    focused_ = nullptr;
+  }
+  if (edge("tab", tabHeld_)) {
+    std::vector<Button*> order;
+    for (const Item& it : items_)
+      if (auto* b = dynamic_cast<Button*>(it.widget); b && b->interactable) order.push_back(b);
+    Button* current = focused_.Get();
+    if (current) current->focused_ = false;
+    focused_ = nullptr;
+    if (!order.empty()) {
+      auto at = std::find(order.begin(), order.end(), current);
+      Button* next = at == order.end() || at + 1 == order.end() ? order.front() : *(at + 1);
+      next->focused_ = true;
+      focused_ = next;
+    }
+  }
+  bool enter = edge("return", returnHeld_);
+  bool space = edge("space", spaceHeld_);
+  if (Button* f = focused_.Get(); f && (enter || space)) f->Click();
+}
+
+void UiSystem::OnInput() {
+  UiFonts::EnsureLoaded();
+  Collect();
+
+  // Edges come from the held states seen frame to frame, so they hold whether or not
+  // anyone clears Input's own per-frame edges.
+  bool mouse = Input::PointerHeld();
+  Vector2 pointer = Input::PointerPosition();
+  Pointer(kMouse, pointer, mouse && !mouseHeld_, mouse, !mouse && mouseHeld_);
+  mouseHeld_ = mouse;
+  Hover(pointer, mouse);
+
+  Touches();
+
+  Keys();
+}
+
+void UiSystem::OnOverlay() {
+  lastDrawn_ = 0;
+  ImGuiContext* ctx = ImGui::GetCurrentContext();
+  if (!ctx || !ctx->WithinFrameScope) return;
+  UiPainter painter(ImGui::GetBackgroundDrawList());
+
+  // World labels under the screen UI, far ones first so near ones read on top.
+  world_.clear();
+  for (Widget* w : widgets_)
+    if (w->InWorld()) world_.push_back(w);
+  auto depth = [](Widget* w) {
+    auto p = UiProjection::WorldToScreen(w->Owner().Position());
+    return p ? p->depth : -1.0f;
+  };
+  std::stable_sort(world_.begin(), world_.end(), [&](Widget* a, Widget* b) { return depth(a) > depth(b); });
+  for (Widget* w : world_) {
+    w->Draw(painter, {}, Color::White());
+    ++lastDrawn_;
+  }
+
+  Collect();
+  for (const Item& it : items_) {
+    it.widget->Draw(painter, it.at, it.tint);
+    ++lastDrawn_;
+  }
+  if (Button* f = focused_.Get(); f && f->IsActiveAndEnabled()) {
+    ScreenBox b = f->Box();
+    float pad = 4;
+    painter.StrokeRect({b.x - pad, b.y - pad, b.width + 2 * pad, b.height + 2 * pad}, {1, 0.9f, 0.3f, 0.9f}, 8, 3);
+  }
+}
+
+}  // namespace platform::ui

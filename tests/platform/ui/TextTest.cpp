@@ -1,0 +1,67 @@
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiProjection.h"
+#include "platform/ui/UiSystem.h"
+
+namespace platform::testing {
+namespace {
+
+struct CameraScene {
+  SceneHarness h;
+  Camera& camera = [this]() -> Camera& {
+    Screen::SetSize(1280, 720);
+    auto& o = h.Make("Main Camera");
+    auto& c = o.Add<Camera>();
+    c.isMain = true;
+    c.fieldOfView = 60;
+    o.SetPosition({0, 5, -10});
+    return c;
+  }();
+};
+
+TEST(Text, AWorldLabelSitsOnItsObjectAndShrinksWithDistance) {
+  CameraScene s;
+  Vector3 ahead{0, 5, 0};
+  auto near = ui::UiProjection::WorldToScreen(ahead);
+  ASSERT_TRUE(near);
+  EXPECT_NEAR(near->position.x, 640, 0.01);
+  EXPECT_NEAR(near->position.y, 360, 0.01);
+  EXPECT_NEAR(near->depth, 10, 1e-3);
+  // 60° vertical field of view: 720 px span 2·tan(30°)·10 units at depth 10.
+  EXPECT_NEAR(near->pixelsPerUnit, 720 / (2 * std::tan(0.5235988f) * 10), 0.05);
+  auto far = ui::UiProjection::WorldToScreen({0, 5, 10});
+  ASSERT_TRUE(far);
+  EXPECT_NEAR(far->pixelsPerUnit, near->pixelsPerUnit / 2, 0.05);
+
+  // Seen from the side, the label is still upright on the screen: it faces the camera.
+  s.camera.Owner().SetPosition({-10, 5, 0});
+  s.camera.Owner().SetEulerAngles({0, 90, 0});
+  auto side = ui::UiProjection::WorldToScreen(ahead);
+  ASSERT_TRUE(side);
+  EXPECT_NEAR(side->position.x, 640, 0.01);
+  EXPECT_NEAR(side->pixelsPerUnit, near->pixelsPerUnit, 0.05);
+
+  EXPECT_FALSE(ui::UiProjection::WorldToScreen({-20, 5, 0})) << "behind the camera";
+}
+
+TEST(Text, WorldLabelsNeedNoCanvasAndAreDrawnOverTheScene) {
+  CameraScene s;
+  auto& label = s.h.MakeWith<ui::Text>("+3");
+  label.world = true;
+  label.SetText("+3");
+  auto& hud = MakeCanvas(s.h);
+  auto& money = s.h.Make("Money", &hud.Owner()).Add<ui::Text>();
+  money.SetText("1.50K");
+  s.h.Step();
+  auto* ui = s.h.world().System<ui::UiSystem>();
+  EXPECT_EQ(ui->LastDrawnCount(), 2);
+  ASSERT_EQ(ui->Layout().size(), 1u) << "world labels are not screen widgets";
+  EXPECT_EQ(ui->Layout()[0].widget, &money);
+}
+
+}  // namespace
+}  // namespace platform::testing
