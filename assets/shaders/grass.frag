@@ -21,8 +21,9 @@ void main() {
   base = mix(base, vec3(0.34, 0.42, 0.10), 0.35) * 1.15;
   float ao = mix(0.6, 1.0, v_T);
 #else
-  // Darker at the root where blades shade each other, brighter toward the tip.
+  // Darker at the root where blades shade each other, brighter and a touch warmer at the tip.
   float ao = mix(0.35, 1.08, v_T);
+  base = mix(base, base * vec3(1.18, 1.08, 0.75), v_T * v_T * 0.5);
 #endif
   vec3 n = normalize(v_Normal);
   float ndl = clamp(dot(n, -u_SunDir) * 0.6 + 0.4, 0.0, 1.0);

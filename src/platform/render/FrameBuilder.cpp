@@ -24,8 +24,9 @@ Color LinearTimes(Color gamma, float s) {
 }
 
 void GatherLighting(RenderRegistry& registry, DrawList::Lighting& l) {
-  Atmosphere defaults;
-  const Atmosphere* a = &defaults;
+  // An unattached Atmosphere holds the defaults (made once: components are not free).
+  static const Atmosphere* const kDefaults = new Atmosphere();
+  const Atmosphere* a = kDefaults;
   for (Atmosphere* candidate : registry.Atmospheres())
     if (candidate->IsActiveAndEnabled()) {
       a = candidate;
@@ -67,7 +68,9 @@ void FrameBuilder::Build(RenderRegistry& registry, GrassQuality quality, DrawLis
   cameras_.clear();
   for (Camera* c : registry.Cameras())
     if (c->IsActiveAndEnabled()) cameras_.push_back(c);
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable like std::stable_sort, without its scratch allocation.
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
 
   for (Camera* cam : cameras_) {
     DrawList::Pass pass;

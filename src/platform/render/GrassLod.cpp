@@ -13,7 +13,7 @@ struct Tier {
   float farthest; // nothing beyond
 };
 constexpr Tier kTiers[3] = {
-    {6, 5, 14, 70},     // Low
+    {9, 0, 12, 70},     // Low: never the five-triangle blade
     {12, 9, 24, 110},   // Medium
     {22, 16, 40, 160},  // High
 };

@@ -47,13 +47,16 @@ void PointGrid::OnCreate() {
     for (int iz = 0; iz < nz; ++iz, ++id) {
       Vector3 p{-0.5f * size.x + ix * step, 0, -0.5f * size.y + iz * step};
       Vector3 w = toWorld.MultiplyPoint3x4(p);
-      // Soft patches (a few units across) plus a little per-point grain.
+      // Soft patches a few units across between a deep and a fresh green, a little
+      // per-point grain, and now and then a drier, warmer stretch.
       float patch = Noise(w.x * 0.18f, w.z * 0.18f, 1) * 0.65f + Noise(w.x * 0.6f, w.z * 0.6f, 2) * 0.35f;
       float grain = Hash(ix, iz, 3) - 0.5f;
-      float warm = Noise(w.x * 0.11f + 17, w.z * 0.11f, 4) - 0.5f;
-      float light = 1 + variation * (1.2f * (patch - 0.5f) + 0.5f * grain);
-      Color c{color.r * light * (1 + variation * 0.9f * warm), color.g * light, color.b * light * (1 - variation * 0.6f * warm),
-              color.a};
+      float dry = std::clamp((Noise(w.x * 0.09f + 17, w.z * 0.09f, 4) - 0.55f) * 3.0f, 0.0f, 1.0f);
+      float t = std::clamp(0.5f + variation * 1.8f * (patch - 0.5f) + variation * 0.5f * grain, 0.0f, 1.0f);
+      Color deep{color.r * 0.55f, color.g * 0.68f, color.b * 0.85f, color.a};
+      Color fresh{color.r * 1.35f, color.g * 1.12f, color.b * 0.80f, color.a};
+      Color c = Color::Lerp(deep, fresh, t);
+      c = Color::Lerp(c, Color{c.g * 0.95f, c.g * 0.88f, c.b * 0.7f, c.a}, dry * variation * 0.9f);
       float height = 1 + variation * (1.1f * (patch - 0.5f) + 0.8f * (Hash(ix, iz, 5) - 0.5f));
       cloud_->SetPoint(id, p, c.Linear(), Vector3::Up(), {1, std::max(0.2f, height)});
     }

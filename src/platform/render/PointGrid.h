@@ -22,7 +22,7 @@ class PointGrid : public Component {
   Vector2 size{10, 10};
   int density = 10;
   Color color{0.30f, 0.62f, 0.16f, 1};  // gamma space; points store it linear
-  float variation = 0.35f;              // 0: every point the same colour and height
+  float variation = 0.5f;              // 0: every point the same colour and height
   Ref<SceneObject> cutView;
   // Points within cutRadius (world units) of cutSpot (world position) start cut; lets a
   // scene show both looks.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -32,6 +33,13 @@ struct RenderSystem::Gpu {
 
 RenderSystem::RenderSystem(World& world, const Options& options)
     : world_(world), inspector_(std::make_unique<Inspector>()) {
+  // Software GL and slow phones want less grass; the inspector changes it live.
+  if (const char* q = std::getenv("MOWFIELD_GRASS_QUALITY")) {
+    std::string v = q;
+    if (v == "low") quality_ = GrassQuality::Low;
+    if (v == "medium") quality_ = GrassQuality::Medium;
+    if (v == "high") quality_ = GrassQuality::High;
+  }
   if (!options.headless) {
     std::string error;
     auto gpu = std::make_unique<Gpu>();

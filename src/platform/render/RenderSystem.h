@@ -42,7 +42,8 @@ struct RenderStats {
 class RenderSystem : public FrameSystem {
  public:
   // Opens the window unless `options.headless`; when it cannot, logs why, marks the
-  // application headless and goes on without one.
+  // application headless and goes on without one. The grass quality starts at Medium, or
+  // at $MOWFIELD_GRASS_QUALITY ("low", "medium", "high").
   RenderSystem(World& world, const Options& options);
   ~RenderSystem() override;
 

@@ -73,7 +73,7 @@ void SandboxBuilder::Build(World& world) {
 
   SceneObject& ground = Make(world, "Ground", {0, -0.02f, 0});
   ground.SetLayer(Layers::kGround);
-  Drawn(ground, "plane", {160, 0, 160}, {0.42f, 0.50f, 0.26f, 1});
+  Drawn(ground, "plane", {160, 0, 160}, {0.50f, 0.58f, 0.32f, 1});
   ground.Get<MeshDrawer>()->material.mainTexture = {"noise", Texture::Generated("noise")};
   roots.push_back(&ground);
 

@@ -118,7 +118,7 @@ std::shared_ptr<Texture> Texture::Generated(const std::string& name) {
         float u = x / static_cast<float>(kSize), v = y / static_cast<float>(kSize);
         float n = 0.5f * ValueNoise(u * 4, v * 4, 4) + 0.3f * ValueNoise(u * 8, v * 8, 8) +
                   0.2f * ValueNoise(u * 32, v * 32, 32);
-        float g = 0.75f + 0.5f * (n - 0.5f);
+        float g = 0.85f + 0.35f * (n - 0.5f);
         t->SetPixel(x, y, {g, g, g, 1});
       }
     return t;

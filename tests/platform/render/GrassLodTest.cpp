@@ -9,7 +9,7 @@ TEST(GrassLod, ThinsAndSimplifiesWithDistanceAndQuality) {
   for (GrassQuality q : {GrassQuality::Low, GrassQuality::Medium, GrassQuality::High}) {
     GrassLodChoice previous = GrassLod::Choose(0, q);
     EXPECT_EQ(previous.keep, 1.0f);
-    EXPECT_EQ(previous.shape, 0);
+    EXPECT_LE(previous.shape, q == GrassQuality::Low ? 1 : 0) << "near blades are the full shape (Low: three triangles)";
     for (float d = 0.5f; d < 200; d += 0.5f) {
       GrassLodChoice c = GrassLod::Choose(d, q);
       EXPECT_LE(c.keep, previous.keep) << d;

@@ -1,0 +1,133 @@
+// The renderer's CPU side. Submitting the sandbox scene each frame (cameras, culling,
+// grass chunk thinning: what the GL renderer is then handed), per grass quality; and
+// cutting 700 points of a 1,000,000-point grass cloud, with the bytes the GPU is sent for
+// it against the 32 MB a whole-buffer upload would send. Heap allocations are counted,
+// so "no allocation per frame" shows as a number. Runs headless: no GL is needed.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/app/Options.h"
+#include "platform/app/Systems.h"
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/PointCloud.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SandboxBuilder.h"
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+}
+
+// Counting replacements of the global allocation functions (this program only).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace platform;
+
+void BM_SubmitSandbox(benchmark::State& state) {
+  Log::SetEcho(false);
+  Application::SetHeadless(true);
+  Screen::SetSize(1280, 720);
+  Systems::RegisterComponents();
+  World world;
+  world.MakeCurrent();
+  Options options;
+  options.headless = true;
+  Systems::Install(world, options);
+  SandboxBuilder::Build(world);
+  auto* render = world.System<RenderSystem>();
+  render->SetQuality(static_cast<GrassQuality>(state.range(0)));
+  render->BuildDrawList();  // first arrangement of the field's chunks
+  uint64_t before = gAllocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(&render->BuildDrawList());
+  const auto& c = render->BuildDrawList().counts;
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) / state.iterations());
+  state.counters["drawCalls"] = c.drawCalls;
+  state.counters["grassRanges"] = c.grassRanges;
+  state.counters["blades"] = static_cast<double>(c.grassInstances);
+  state.counters["triangles"] = static_cast<double>(c.triangles);
+  state.SetLabel(state.range(0) == 0 ? "low" : state.range(0) == 1 ? "medium" : "high");
+}
+BENCHMARK(BM_SubmitSandbox)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A 100 x 100 unit field at 10 points per unit; brushes of radius 1.5 (about 700 points)
+// laid out in rows 3 units apart, each cut once.
+constexpr int kSide = 1000;
+constexpr float kSpacing = 0.1f;
+constexpr float kBrush = 1.5f;
+
+std::vector<std::vector<uint32_t>> Brushes() {
+  std::vector<std::vector<uint32_t>> out;
+  const int r = static_cast<int>(kBrush / kSpacing);
+  for (float cz = 1.6f; cz + kBrush < kSide * kSpacing; cz += 3.0f)
+    for (float cx = 1.6f; cx + kBrush < kSide * kSpacing; cx += 3.0f) {
+      std::vector<uint32_t> ids;
+      int ix = static_cast<int>(cx / kSpacing), iz = static_cast<int>(cz / kSpacing);
+      for (int x = ix - r - 1; x <= ix + r + 1; ++x)
+        for (int z = iz - r - 1; z <= iz + r + 1; ++z) {
+          float dx = x * kSpacing - cx, dz = z * kSpacing - cz;
+          if (dx * dx + dz * dz <= kBrush * kBrush) ids.push_back(static_cast<uint32_t>(x * kSide + z));
+        }
+      out.push_back(std::move(ids));
+    }
+  return out;
+}
+
+void BM_CutPointsOfAMillion(benchmark::State& state) {
+  auto cloud = PointCloud::Create(kSide * kSide);
+  for (int x = 0; x < kSide; ++x)
+    for (int z = 0; z < kSide; ++z)
+      cloud->SetPoint(static_cast<uint32_t>(x * kSide + z), {x * kSpacing, 0, z * kSpacing}, {0.2f, 0.5f, 0.1f, 1},
+                      Vector3::Up(), {1, 1});
+  cloud->EnsureLayout();
+  const auto brushes = Brushes();
+  std::vector<PointCloud::SlotRange> ranges;
+  ranges.reserve(4096);
+  size_t next = 0;
+  int64_t cutPoints = 0, bytes = 0, rangeCount = 0;
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    if (next == brushes.size()) {
+      state.PauseTiming();
+      for (uint32_t id = 0; id < cloud->Count(); ++id) cloud->SetCut(id, false);
+      cloud->TakeDirtyRanges(ranges);
+      next = 0;
+      state.ResumeTiming();
+    }
+    uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    for (uint32_t id : brushes[next]) cloud->SetCut(id, true);
+    // What the GL renderer does next frame: one glBufferSubData per range.
+    cloud->TakeDirtyRanges(ranges);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    cutPoints += static_cast<int64_t>(brushes[next].size());
+    for (const auto& r : ranges) bytes += static_cast<int64_t>(r.count) * sizeof(PointInstance);
+    rangeCount += static_cast<int64_t>(ranges.size());
+    ++next;
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["points/cut"] = static_cast<double>(cutPoints) / n;
+  state.counters["uploadKB/cut"] = static_cast<double>(bytes) / n / 1024.0;
+  state.counters["ranges/cut"] = static_cast<double>(rangeCount) / n;
+  state.counters["wholeBufferKB"] = static_cast<double>(cloud->Count()) * sizeof(PointInstance) / 1024.0;
+  state.counters["allocs/cut"] = static_cast<double>(allocations) / n;
+}
+BENCHMARK(BM_CutPointsOfAMillion)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
