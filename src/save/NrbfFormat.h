@@ -78,7 +78,7 @@ constexpr bool NrbfIsValuePrimitive(uint8_t code) {
 }
 
 // Bytes one primitive takes in a parsed document: as in the stream for fixed-size types,
-// a code point for Char and a string index for Decimal (both 4).
+// a code point for Char; 0 for Decimal, which the reader refuses, and String and Null.
 constexpr size_t NrbfStorageSize(NrbfPrimitiveType type) {
   switch (type) {
     case NrbfPrimitiveType::Boolean:
@@ -87,7 +87,6 @@ constexpr size_t NrbfStorageSize(NrbfPrimitiveType type) {
     case NrbfPrimitiveType::Int16:
     case NrbfPrimitiveType::UInt16: return 2;
     case NrbfPrimitiveType::Char:
-    case NrbfPrimitiveType::Decimal:
     case NrbfPrimitiveType::Int32:
     case NrbfPrimitiveType::UInt32:
     case NrbfPrimitiveType::Single: return 4;
@@ -100,10 +99,9 @@ constexpr size_t NrbfStorageSize(NrbfPrimitiveType type) {
   }
 }
 
-// Char and Decimal have no fixed size in the stream.
+// Char (UTF-8) has no fixed size in the stream.
 constexpr bool NrbfIsFixedSizeInStream(NrbfPrimitiveType type) {
-  return type != NrbfPrimitiveType::Char && type != NrbfPrimitiveType::Decimal &&
-         NrbfStorageSize(type) != 0;
+  return type != NrbfPrimitiveType::Char && NrbfStorageSize(type) != 0;
 }
 
 constexpr std::string_view NrbfPrimitiveName(NrbfPrimitiveType type) {

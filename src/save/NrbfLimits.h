@@ -1,11 +1,13 @@
 #pragma once
-// Bounds the stream reader enforces on untrusted input. Everything a stream makes the
-// reader keep is in proportion to the stream's size; these cap the rest.
+// Bounds the stream reader enforces on untrusted input. What the reader keeps is counted
+// as it grows, so no stream makes it hold more than maxDocumentBytes, and a length field
+// is checked against the bytes left before anything is allocated for it.
 #include <cstddef>
 #include <cstdint>
 
 struct NrbfLimits {
-  size_t maxStreamBytes = size_t{1} << 30;  // whole stream
+  size_t maxStreamBytes = size_t{256} << 20;    // whole stream (a million-point grass file is ~90 MiB)
+  size_t maxDocumentBytes = size_t{768} << 20;  // everything the parsed document holds
   uint32_t maxStringBytes = 1u << 20;       // one length-prefixed string
   uint32_t maxMembers = 4096;               // members of one class
   uint32_t maxArrayElements = 1u << 28;     // elements of one array (null runs included)

@@ -60,6 +60,15 @@ class Parser {
     size_t offset;
   };
   std::vector<PendingReference> references_;
+  size_t charged_ = 0;
+
+  // Counts what the document keeps; nothing a stream holds can make it exceed the limit.
+  void Charge(size_t bytes) {
+    charged_ += bytes;
+    if (charged_ > limits_.maxDocumentBytes) {
+      Fail(pos_, "stream needs more than the limit of " + Num(limits_.maxDocumentBytes) + " bytes to hold");
+    }
+  }
 
   static bool IsObjectRecord(uint8_t type) {
     switch (Rt(type)) {
@@ -132,17 +141,24 @@ class Parser {
     const size_t at = pos_;
     const uint8_t code = U8(what);
     if (!NrbfIsValuePrimitive(code)) Fail(at, std::string(what) + " has primitive type code " + Num(code) + ", which no value can have");
+    // No save record holds one, and a decimal's text would be the only primitive with no
+    // fixed size to keep.
+    if (NrbfPrimitiveType(code) == NrbfPrimitiveType::Decimal) Fail(at, std::string(what) + " is a Decimal, which save streams do not hold");
     return NrbfPrimitiveType(code);
   }
 
   uint32_t GrowData(size_t n) {
+    Charge(n);
     const size_t old = doc_.data.size();
     if (n > std::numeric_limits<uint32_t>::max() - old) Fail(pos_, "stream holds more data than the reader can keep");
     doc_.data.resize(old + n);
     return uint32_t(old);
   }
 
-  void Register(int32_t id, NrbfValue value) { doc_.ids.Add(id, value); }
+  void Register(int32_t id, NrbfValue value) {
+    Charge(20);  // its entry, and its slot once the table is sealed
+    doc_.ids.Add(id, value);
+  }
 
   void ReadHeader() {
     if (in_.empty()) Fail(0, "empty stream");
@@ -165,6 +181,7 @@ class Parser {
     const int32_t id = I32("a library record");
     if (id <= 0) Fail(at, "library id " + std::to_string(id) + " is not positive");
     std::string name = Text("a library name");
+    Charge(sizeof(std::pair<int32_t, std::string>) + 32 + name.size());
     if (!libraryIndex_.emplace(id, uint32_t(doc_.libraries.size())).second) {
       Fail(at, "library id " + Num(uint32_t(id)) + " is defined twice");
     }
@@ -188,7 +205,9 @@ class Parser {
       case Rt::BinaryObjectString: {
         const int32_t id = ObjectId();
         NrbfValue value{NrbfValueKind::String, NrbfPrimitiveType::None, uint32_t(doc_.strings.size())};
-        doc_.strings.push_back({Text("a string"), uint32_t(at)});
+        std::string text = Text("a string");
+        Charge(sizeof(NrbfString) + text.size());
+        doc_.strings.push_back({std::move(text), uint32_t(at)});
         Register(id, value);
         return value;
       }
@@ -230,6 +249,7 @@ class Parser {
         case Rt::MemberReference: {
           const int32_t id = I32("a reference");
           if (id <= 0) Fail(at, "reference to object id " + std::to_string(id) + ": only positive ids can be referred to");
+          Charge(sizeof(PendingReference));
           references_.push_back({id, at});
           return {NrbfValueKind::Reference, NrbfPrimitiveType::None, uint32_t(id)};
         }
@@ -251,11 +271,6 @@ class Parser {
     if (type == NrbfPrimitiveType::Char) {
       const uint32_t cp = ReadUtf8Char(what);
       std::memcpy(doc_.data.data() + offset, &cp, 4);
-    } else if (type == NrbfPrimitiveType::Decimal) {
-      const size_t at = pos_;
-      const uint32_t index = uint32_t(doc_.strings.size());
-      doc_.strings.push_back({Text(what), uint32_t(at)});
-      std::memcpy(doc_.data.data() + offset, &index, 4);
     } else {
       const size_t n = NrbfStorageSize(type);
       Need(n, what);
@@ -287,9 +302,13 @@ class Parser {
     switch (m.type) {
       case NrbfBinaryType::Primitive:
       case NrbfBinaryType::PrimitiveArray: m.primitive = PrimitiveCode(what); break;
-      case NrbfBinaryType::SystemClass: m.typeName = Text("a class name"); break;
+      case NrbfBinaryType::SystemClass:
+        m.typeName = Text("a class name");
+        Charge(m.typeName.size());
+        break;
       case NrbfBinaryType::Class:
         m.typeName = Text("a class name");
+        Charge(m.typeName.size());
         m.typeLibrary = I32("a class type");
         break;
       default: break;
@@ -310,8 +329,12 @@ class Parser {
     const size_t countAt = pos_;
     const uint32_t n = Count("the member count", limits_.maxMembers);
     if (n > Left()) Fail(countAt, "member count " + Num(n) + " is more than the stream holds");
+    Charge(sizeof(NrbfClass) + c.name.size() + 32 + size_t(n) * (sizeof(NrbfMember) + 32));
     c.members.resize(n);
-    for (NrbfMember& m : c.members) m.name = Text("a member name");
+    for (NrbfMember& m : c.members) {
+      m.name = Text("a member name");
+      Charge(m.name.size());
+    }
     if (typed) {
       for (NrbfMember& m : c.members) m.type = BinaryTypeCode("member " + Name(m.name));
       for (NrbfMember& m : c.members) ReadTypeInfo(m, "member " + Name(m.name));
@@ -356,11 +379,12 @@ class Parser {
     const NrbfValue value{NrbfValueKind::Object, NrbfPrimitiveType::None, uint32_t(doc_.objects.size())};
     const uint32_t fieldsSize = doc_.classes[classIndex].fieldsSize;
     const uint32_t fields = GrowData(fieldsSize);
+    Charge(sizeof(NrbfObject));
     doc_.objects.push_back({classIndex, fields, uint32_t(at)});
     Register(id, value);
     if (doc_.classes[classIndex].flat) {
       if (Left() < fieldsSize) Fail(pos_, "stream ends inside the values of " + Name(doc_.classes[classIndex].name));
-      std::memcpy(doc_.data.data() + fields, in_.data() + pos_, fieldsSize);
+      if (fieldsSize) std::memcpy(doc_.data.data() + fields, in_.data() + pos_, fieldsSize);
       pos_ += fieldsSize;
       return value;
     }
@@ -376,6 +400,7 @@ class Parser {
         continue;
       }
       const NrbfValue member = ReadValue(false);
+      Charge(sizeof(NrbfValue));
       const uint32_t index = uint32_t(doc_.values.size());
       doc_.values.push_back(member);
       std::memcpy(doc_.data.data() + slot, &index, 4);
@@ -416,6 +441,7 @@ class Parser {
 
   NrbfValue FinishArray(int32_t id, size_t at, NrbfArray array) {
     array.offset = uint32_t(at);
+    Charge(sizeof(NrbfArray) + array.elementTypeName.size());
     if (array.IsPrimitive()) {
       const size_t size = NrbfStorageSize(array.primitive);
       const uint64_t streamBytes = NrbfIsFixedSizeInStream(array.primitive) ? uint64_t(array.count) * size : array.count;
@@ -425,14 +451,14 @@ class Parser {
       }
       array.data = GrowData(size_t(array.count) * size);
       if (NrbfIsFixedSizeInStream(array.primitive)) {
-        std::memcpy(doc_.data.data() + array.data, in_.data() + pos_, size_t(streamBytes));
+        if (streamBytes) std::memcpy(doc_.data.data() + array.data, in_.data() + pos_, size_t(streamBytes));
         pos_ += size_t(streamBytes);
       } else {
         for (uint32_t i = 0; i < array.count; ++i) ReadRaw(array.primitive, array.data + i * uint32_t(size), "an array element");
       }
     } else {
       // Every element takes a byte at least, except inside null runs, which fold.
-      array.elements.reserve(std::min<size_t>(array.count, Left()));
+      array.elements.reserve(std::min<size_t>({array.count, Left(), size_t{1} << 16}));
       uint64_t filled = 0;
       while (filled < array.count) {
         const size_t elementAt = pos_;
@@ -442,6 +468,7 @@ class Parser {
           Fail(elementAt, "a run of " + Num(n) + " nulls overflows the " + Num(array.count - filled) + " elements left in the array");
         }
         filled += n;
+        Charge(sizeof(NrbfValue));
         array.elements.push_back(element);
       }
     }

@@ -248,6 +248,7 @@ TEST(NrbfReader, RejectsStreamsThatBreakTheFormat) {
       {"object id 0", [](NrbfWriter& w) { Start(w); w.ArraySingleObject(0, 0); w.MessageEnd(); }, "object id 0"},
       {"record where a value belongs", [](NrbfWriter& w) { Start(w); w.ArraySingleObject(1, 1); w.MessageEnd(); w.MessageEnd(); }, "MessageEnd record where a value was expected"},
       {"member reference at top level", [](NrbfWriter& w) { Start(w); w.MemberReference(1); w.MessageEnd(); }, "MemberReference record where an object record was expected"},
+      {"decimal", [](NrbfWriter& w) { Start(w); w.ArraySinglePrimitive(1, 1, Pt::Decimal); w.String("1.5"); w.MessageEnd(); }, "is a Decimal"},
       {"bad UTF-8 char", [](NrbfWriter& w) { Start(w); w.ArraySinglePrimitive(1, 1, Pt::Char); w.Byte(0xc0); w.Byte(0x80); w.MessageEnd(); }, "is not a UTF-8 character"},
   };
   for (const BadStream& c : cases) {
@@ -295,6 +296,11 @@ TEST(NrbfReader, LimitsApply) {
   limits = {};
   limits.maxStreamBytes = 100;
   ASSERT_FALSE(NrbfReader::Read(Bytes(collection), limits));
+  limits = {};
+  limits.maxDocumentBytes = 2000;  // what the grass sample needs to be held is more
+  r = NrbfReader::Read(Bytes(SampleBytes("zones")), limits);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.Error().message.find("needs more than the limit of 2000 bytes"), std::string::npos) << r.Error().Text();
 }
 
 // Every cut of every sample, and every byte of it changed, reads as an error or as a

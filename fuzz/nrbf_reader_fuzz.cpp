@@ -1,0 +1,43 @@
+// Feeds arbitrary bytes to the save-stream reader and the record decoders. Beyond not
+// crashing: a stream that decodes as a save record must write, read and write again to
+// the same bytes, and its JSON form must parse back to the same record.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "save/NrbfReader.h"
+#include "save/SaveCodec.h"
+#include "save/SaveJson.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> stream(data, size);
+  SaveResult<NrbfDocument> doc = NrbfReader::Read(stream);
+  if (!doc) {
+    Check(!doc.Error().message.empty());
+    return 0;
+  }
+  // Every decoder, so that each one meets records of the wrong shape.
+  (void)SaveCodec::FromDocument<SaveDataPlayer>(doc.Value());
+  (void)SaveCodec::FromDocument<SaveDataUI>(doc.Value());
+  (void)SaveCodec::FromDocument<SaveDataCollection>(doc.Value());
+  (void)SaveCodec::FromDocument<ZonesData>(doc.Value());
+
+  SaveResult<SaveRecord> record = SaveCodec::ReadAny(stream);
+  if (!record) return 0;
+  const std::string written = SaveCodec::Write(record.Value());
+  SaveResult<SaveRecord> again = SaveCodec::ReadAny(AsBytes(written));
+  Check(again.Ok());
+  Check(SaveCodec::Write(again.Value()) == written);
+  SaveResult<SaveRecord> fromJson = SaveJson::Parse(SaveJson::Dump(record.Value()));
+  Check(fromJson.Ok());
+  Check(SaveCodec::Write(fromJson.Value()) == written);
+  return 0;
+}
