@@ -20,6 +20,8 @@ void Joystick::Describe(Fields& f) {
   f.Field("keyboard", keyboard);
   f.Field("baseColor", baseColor);
   f.Field("knobColor", knobColor);
+  f.Field("showWhenIdle", showWhenIdle);
+  f.Field("restPosition", restPosition);
 }
 
 Vector2 Joystick::Direction() const {
@@ -66,12 +68,19 @@ void Joystick::OnDisable() {
   Widget::OnDisable();
 }
 
-void Joystick::Draw(UiPainter& painter, const Placement&, Color tint) const {
-  if (!dragging_) return;
-  painter.FillCircle(base_, radiusPx_, Tinted(baseColor, tint));
-  painter.StrokeCircle(base_, radiusPx_, Tinted({1, 1, 1, baseColor.a * 1.8f}, tint), std::max(2.0f, radiusPx_ * 0.04f));
-  painter.FillCircle(knob_, radiusPx_ * 0.45f, Tinted({0, 0, 0, 0.2f}, tint));
-  painter.FillCircle(knob_, radiusPx_ * 0.4f, Tinted(knobColor, tint));
+void Joystick::Draw(UiPainter& painter, const Placement& at, Color tint) const {
+  Vector2 base = base_, knob = knob_;
+  float r = radiusPx_;
+  if (!dragging_) {
+    if (!showWhenIdle) return;
+    r = std::max(1.0f, radius * at.unitScale.y);
+    base = knob = {at.box.x + at.box.width * restPosition.x, at.box.y + at.box.height * (1 - restPosition.y)};
+    tint.a *= 0.5f;
+  }
+  painter.FillCircle(base, r, Tinted(baseColor, tint));
+  painter.StrokeCircle(base, r, Tinted({1, 1, 1, baseColor.a * 1.8f}, tint), std::max(2.0f, r * 0.04f));
+  painter.FillCircle(knob, r * 0.45f, Tinted({0, 0, 0, 0.2f}, tint));
+  painter.FillCircle(knob, r * 0.4f, Tinted(knobColor, tint));
 }
 
 }  // namespace platform::ui

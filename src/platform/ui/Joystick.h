@@ -2,8 +2,8 @@
 // The on-screen stick: a 2D direction, x to the right and y up, of length at most 1.
 // A press anywhere in its rectangle (lay it over the lower screen) puts the stick's base
 // there and dragging moves the knob; without a drag, a direction held by code (Hold) or
-// the WASD and arrow keys give it. Zero once released. The base and knob are drawn only
-// while dragging.
+// the WASD and arrow keys give it. Zero once released. The base and knob are drawn while
+// dragging (and, faintly, at rest when asked).
 #include "platform/core/Vector2.h"
 #include "platform/ui/Widget.h"
 
@@ -16,6 +16,10 @@ class Joystick : public Widget {
   bool keyboard = true;
   Color baseColor{1, 1, 1, 0.22f};
   Color knobColor{1, 1, 1, 0.75f};
+  // A faint stick at rest where a thumb would go (a hint for new players); the point is
+  // a fraction of the joystick's box from its bottom left.
+  bool showWhenIdle = false;
+  Vector2 restPosition{0.5f, 0.4f};
 
   Vector2 Direction() const;
   float Horizontal() const { return Direction().x; }

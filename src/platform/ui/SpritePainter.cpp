@@ -44,8 +44,8 @@ struct Pen {
   void Poly(std::initializer_list<ImVec2> unitPoints, ImU32 c) const {
     std::array<ImVec2, 16> pts{};
     int n = 0;
-    for (ImVec2 p : unitPoints)
-      if (n < 16) pts[static_cast<size_t>(n++)] = P(p.x, p.y);
+    for (ImVec2 q : unitPoints)
+      if (n < 16) pts[static_cast<size_t>(n++)] = P(q.x, q.y);
     Fill(pts.data(), n, c);
   }
   void Fill(ImVec2* pts, int n, ImU32 c) const {
@@ -70,20 +70,25 @@ struct Pen {
     }
     Fill(pts.data(), kSegments, c);
   }
-  // Five-pointed star as a pentagon and five tips, each convex.
+  // Five-pointed star: a pentagon and five tips, filled without anti-aliasing (so no
+  // seams show between the pieces), then outlined once for a smooth edge.
   void Star(float u, float v, float rOut, float rIn, ImU32 c) const {
-    std::array<ImVec2, 5> outer{}, inner{};
-    for (int k = 0; k < 5; ++k) {
-      float ao = (-90.0f + 72.0f * k) * kPi / 180.0f, ai = ao + 36.0f * kPi / 180.0f;
-      outer[static_cast<size_t>(k)] = {P(u, v).x + S(rOut) * std::cos(ao), P(u, v).y + S(rOut) * std::sin(ao)};
-      inner[static_cast<size_t>(k)] = {P(u, v).x + S(rIn) * std::cos(ai), P(u, v).y + S(rIn) * std::sin(ai)};
+    std::array<ImVec2, 10> rim{};
+    ImVec2 centre = P(u, v);
+    for (int k = 0; k < 10; ++k) {
+      float a = (-90.0f + 36.0f * k) * kPi / 180.0f, r = S(k % 2 ? rIn : rOut);
+      rim[static_cast<size_t>(k)] = {centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
     }
-    std::array<ImVec2, 5> pent = inner;
+    ImDrawListFlags flags = dl->Flags;
+    dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    std::array<ImVec2, 5> pent{rim[1], rim[3], rim[5], rim[7], rim[9]};
     Fill(pent.data(), 5, c);
     for (size_t k = 0; k < 5; ++k) {
-      std::array<ImVec2, 3> tip{inner[(k + 4) % 5], outer[k], inner[k]};
+      std::array<ImVec2, 3> tip{rim[(2 * k + 9) % 10], rim[2 * k], rim[2 * k + 1]};
       Fill(tip.data(), 3, c);
     }
+    dl->Flags = flags;
+    dl->AddPolyline(rim.data(), 10, c, ImDrawFlags_Closed, 1.0f);
   }
 };
 
@@ -111,9 +116,9 @@ void Key(const Pen& p) {
 void Carrot(const Pen& p) {
   // Leaves behind the body, fanning away from the tip.
   ImU32 leaf = p.C(0.3f, 0.68f, 0.2f), leafDark = p.C(0.2f, 0.52f, 0.14f);
-  p.Ellipse(0.76f, 0.17f, 0.15f, 0.05f, -60, leafDark);
-  p.Ellipse(0.82f, 0.28f, 0.15f, 0.05f, -20, leaf);
-  p.Ellipse(0.68f, 0.14f, 0.14f, 0.045f, -95, leaf);
+  p.Ellipse(0.79f, 0.19f, 0.14f, 0.05f, -55, leafDark);
+  p.Ellipse(0.84f, 0.28f, 0.14f, 0.05f, -15, leaf);
+  p.Ellipse(0.71f, 0.16f, 0.13f, 0.045f, -92, leaf);
   const float cu = 0.63f, cv = 0.37f, r = 0.17f;
   const float tu = 0.14f, tv = 0.88f;
   float dir = std::atan2(tv - cv, tu - cu);
@@ -135,13 +140,13 @@ void Onion(const Pen& p) {
   ImU32 skin = p.C(0.86f, 0.58f, 0.26f), stripe = p.C(0.97f, 0.78f, 0.45f), dark = p.C(0.66f, 0.4f, 0.16f);
   p.Ellipse(0.5f, 0.1f, 0.03f, 0.1f, 0, p.C(0.35f, 0.7f, 0.25f));
   p.Ellipse(0.56f, 0.12f, 0.025f, 0.09f, 20, p.C(0.28f, 0.6f, 0.2f));
-  std::array<ImVec2, 15> pts{};
+  std::array<ImVec2, 29> pts{};
   pts[0] = p.P(0.5f, 0.16f);
-  for (int i = 0; i < 14; ++i) {
-    float a = (-55.0f + 290.0f * static_cast<float>(i) / 13.0f) * kPi / 180.0f;
+  for (int i = 0; i < 28; ++i) {
+    float a = (-55.0f + 290.0f * static_cast<float>(i) / 27.0f) * kPi / 180.0f;
     pts[static_cast<size_t>(i + 1)] = p.P(0.5f + 0.31f * std::cos(a), 0.6f + 0.31f * std::sin(a));
   }
-  p.Fill(pts.data(), 15, skin);
+  p.Fill(pts.data(), 29, skin);
   p.dl->AddBezierQuadratic(p.P(0.5f, 0.2f), p.P(0.34f, 0.55f), p.P(0.44f, 0.9f), stripe, p.S(0.02f));
   p.dl->AddBezierQuadratic(p.P(0.5f, 0.2f), p.P(0.66f, 0.55f), p.P(0.56f, 0.9f), stripe, p.S(0.02f));
   p.dl->AddBezierQuadratic(p.P(0.5f, 0.2f), p.P(0.5f, 0.6f), p.P(0.5f, 0.91f), stripe, p.S(0.015f));
