@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
@@ -380,6 +381,8 @@ void GlRenderer::SetMaterial(Program& p, const Material& m, const Matrix4& model
 int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time) {
   ++frame_;
   int64_t bytes = 0;
+  while (glGetError() != GL_NO_ERROR) {
+  }  // left by others (ImGui's back end on ES leaves one each frame)
   for (PointCloud* cloud : list.clouds) Upload(*cloud, bytes);
 
   glDisable(GL_SCISSOR_TEST);
@@ -469,6 +472,14 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   glDisable(GL_DEPTH_TEST);
   glViewport(0, 0, width, height);
   if (frame_ % 120 == 0) Sweep();
+  // A GL error here is a renderer bug; say so once per kind instead of every frame.
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+    if (std::find(reportedErrors_.begin(), reportedErrors_.end(), e) != reportedErrors_.end()) continue;
+    reportedErrors_.push_back(e);
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(e));
+    Log::Error(std::string("renderer: GL error ") + code + " while drawing");
+  }
   return bytes;
 }
 

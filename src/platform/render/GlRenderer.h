@@ -53,6 +53,7 @@ class GlRenderer {
   std::unordered_map<uint64_t, std::unique_ptr<GpuCloud>> clouds_;
   std::unordered_map<uint64_t, std::unique_ptr<GpuTexture>> textures_;
   std::vector<std::string> missingShaders_;  // unknown names already logged
+  std::vector<unsigned> reportedErrors_;
   unsigned bladeVbo_ = 0;
   unsigned skyVao_ = 0;
   unsigned whiteTexture_ = 0;

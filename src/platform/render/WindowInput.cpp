@@ -68,6 +68,15 @@ void WindowInput::Suspend(World& world, bool suspended) {
 }
 
 void WindowInput::Handle(const SDL_Event& e, World& world, bool uiHasPointer, bool uiHasKeyboard) {
+  // Mouse events come in window points; the screen (and everything drawn) is in pixels,
+  // which differ on high-density displays.
+  float scale = 1;
+  if (window_) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (ww > 0 && dw > 0) scale = static_cast<float>(dw) / static_cast<float>(ww);
+  }
   switch (e.type) {
     case SDL_QUIT:
       Application::Quit();
@@ -120,14 +129,14 @@ void WindowInput::Handle(const SDL_Event& e, World& world, bool uiHasPointer, bo
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as touches
       if (!uiHasPointer || Input::PointerHeld())
-        Input::SetPointer({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, Input::PointerHeld());
+        Input::SetPointer({e.motion.x * scale, e.motion.y * scale}, Input::PointerHeld());
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down && uiHasPointer) break;
-      Input::SetPointer({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, down);
+      Input::SetPointer({e.button.x * scale, e.button.y * scale}, down);
       break;
     }
     case SDL_FINGERDOWN:
