@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTweens.h"
 #include "platform/core/World.h"
 #include "support/SceneHarness.h"
 
@@ -89,6 +90,24 @@ TEST(AudioSource, PitchChangedMidwayChangesTheRemainingTime) {
   EXPECT_TRUE(src.IsPlaying());
   h.Step();
   EXPECT_FALSE(src.IsPlaying()) << "the second half at pitch 2 takes 0.25 s";
+}
+
+TEST(AudioSource, TweenedPitchAndVolumeReachTheirTargetsWhilePlaying) {
+  SceneHarness h(kFrame);
+  auto& engine = h.MakeWith<AudioSource>("engine");
+  engine.SetClip(ClipOf(1.0f));
+  engine.SetLoop(true);
+  engine.SetVolume(0.1f);
+  engine.Play();
+  AudioTweens::Pitch(engine, 1.8f, 0.5f);
+  AudioTweens::Volume(engine, 0.2f, 0.5f);
+  h.Step(16);
+  EXPECT_GT(engine.Pitch(), 1.0f);
+  EXPECT_LT(engine.Pitch(), 1.8f);
+  h.Step(16);
+  EXPECT_FLOAT_EQ(engine.Pitch(), 1.8f);
+  EXPECT_FLOAT_EQ(engine.Volume(), 0.2f);
+  EXPECT_TRUE(engine.IsPlaying());
 }
 
 TEST(AudioSource, StopPlayAgainAndOneShotsOverlapping) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTweens.h"
 
 namespace platform::testing {
 namespace {
@@ -71,8 +72,9 @@ TEST(UiLayout, ChildrenFollowTheirParentAndScaleAboutThePivot) {
 
   // The anchored x a slide-out tween moves: a panel anchored left, moved by its width.
   auto& slider = MakeAt(h, canvas.Owner(), "Icons", 0, 300, 250, 80);
-  slider.anchoredPosition.x = -slider.Width();
-  EXPECT_LE(slider.Box().x + slider.Box().width, 0) << "off-screen";
+  ui::UiTweens::AnchoredX(slider, -slider.Width(), 0.5f);
+  h.StepSeconds(0.5f);
+  EXPECT_LE(slider.Box().x + slider.Box().width, 0) << "slid off-screen";
   EXPECT_EQ(slider.ScreenPosition(), Vector3(-250, 420, 0));
 }
 
