@@ -1,0 +1,26 @@
+#pragma once
+// Private to platform/physics: a rigid body's presence in the Bullet world; its shape is
+// the compound of its parts (the solid colliders on its object).
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/ProxyInfo.h"
+
+namespace platform {
+
+class RigidBody;
+struct ColliderProxy;
+
+struct BodyProxy : ProxyInfo {
+  RigidBody* rb = nullptr;
+  size_t slot = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderProxy*> parts;  // compound child i is parts[i]
+  uint64_t placement = 0;
+  bool awake = false;  // at the last write-back
+};
+
+}  // namespace platform
