@@ -34,7 +34,9 @@ class SandboxScreenshot : public ::testing::Test {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return;
     dir_ = new TempDir();
     std::string shot = (dir_->path() / "sandbox.png").string();
-    std::string cmd = std::string("xvfb-run -a -s \"-screen 0 1280x720x24\" ") + MOWFIELD_BINARY + " --scene " +
+    // Leak checking stays off in the child: the GL driver and D-Bus keep allocations to the
+    // end of the process that are not the game's (sanitizer builds would fail on them).
+    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" ") + MOWFIELD_BINARY + " --scene " +
                       MOWFIELD_SOURCE_DIR + "/assets/scenes/sandbox.json --screenshot " + shot +
                       " --frames 3 --data-dir " + (dir_->path() / "data").string() + " > " +
                       (dir_->path() / "out.txt").string() + " 2>&1";
