@@ -26,6 +26,11 @@ class Parser {
   Parser(std::span<const uint8_t> in, const NrbfLimits& limits) : in_(in), limits_(limits) {}
 
   NrbfDocument Run() {
+    // Struct records, the bulk of a large save, take 21 to 25 stream bytes each and keep
+    // a table entry and their fields: sized once up front rather than regrown. Only
+    // address space is taken until it is used.
+    doc_.objects.reserve(in_.size() / 21);
+    doc_.data.reserve(in_.size() * 3 / 4);
     ReadHeader();
     for (;;) {
       if (pos_ >= in_.size()) Fail(pos_, "stream ends without a message end record");
@@ -155,7 +160,11 @@ class Parser {
     return uint32_t(old);
   }
 
+  // Only positive ids can be referred to, so only they need a table entry: negative ones
+  // (the element records of struct arrays, a million in a large grass file) name nothing.
+  // A class record's id is kept by classById_, which also catches its duplicates.
   void Register(int32_t id, NrbfValue value) {
+    if (id < 0) return;
     Charge(20);  // its entry, and its slot once the table is sealed
     doc_.ids.Add(id, value);
   }
@@ -378,16 +387,22 @@ class Parser {
     if (doc_.objects.size() >= std::numeric_limits<uint32_t>::max()) Fail(at, "too many objects");
     const NrbfValue value{NrbfValueKind::Object, NrbfPrimitiveType::None, uint32_t(doc_.objects.size())};
     const uint32_t fieldsSize = doc_.classes[classIndex].fieldsSize;
-    const uint32_t fields = GrowData(fieldsSize);
     Charge(sizeof(NrbfObject));
-    doc_.objects.push_back({classIndex, fields, uint32_t(at)});
-    Register(id, value);
     if (doc_.classes[classIndex].flat) {
+      // The fields are the stream's bytes: appended as they are, without zeroing first.
       if (Left() < fieldsSize) Fail(pos_, "stream ends inside the values of " + Name(doc_.classes[classIndex].name));
-      if (fieldsSize) std::memcpy(doc_.data.data() + fields, in_.data() + pos_, fieldsSize);
+      Charge(fieldsSize);
+      const uint32_t fields = uint32_t(doc_.data.size());
+      if (size_t(fields) + fieldsSize > std::numeric_limits<uint32_t>::max()) Fail(pos_, "stream holds more data than the reader can keep");
+      doc_.data.insert(doc_.data.end(), in_.data() + pos_, in_.data() + pos_ + fieldsSize);
       pos_ += fieldsSize;
+      doc_.objects.push_back({classIndex, fields, uint32_t(at)});
+      Register(id, value);
       return value;
     }
+    const uint32_t fields = GrowData(fieldsSize);
+    doc_.objects.push_back({classIndex, fields, uint32_t(at)});
+    Register(id, value);
     const size_t n = doc_.classes[classIndex].members.size();
     for (size_t i = 0; i < n; ++i) {
       // Nested records may add classes, so the member is looked up afresh each time.

@@ -48,9 +48,11 @@ void NrbfWriter::ClassRecord(NrbfRecordType type, int32_t id, std::string_view c
 }
 
 void NrbfWriter::ClassWithId(int32_t id, int32_t metadataId) {
-  Byte(uint8_t(NrbfRecordType::ClassWithId));
-  Int32(id);
-  Int32(metadataId);
+  // One append: a large grass file is mostly these records.
+  char record[9] = {char(NrbfRecordType::ClassWithId)};
+  std::memcpy(record + 1, &id, 4);
+  std::memcpy(record + 5, &metadataId, 4);
+  out_.append(record, sizeof record);
 }
 
 void NrbfWriter::BinaryArray(int32_t id, NrbfArrayShape shape, std::span<const int32_t> lengths,
