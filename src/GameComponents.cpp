@@ -1,7 +1,22 @@
 #include "GameComponents.h"
 
+#include "grass/Cutter.h"
+#include "grass/GrassDrawer.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "vehicle/Character.h"
+#include "world/CFX_AutoDestructShuriken.h"
+#include "world/Items.h"
+#include "world/LootDrop.h"
+#include "world/TakerLoot.h"
+
+using platform::ComponentRegistry;
 
 void GameComponents::Register() {
-  // One line per game behaviour: platform::ComponentRegistry::Register<T>("T");
+  ComponentRegistry::Register<GrassDrawer>("GrassDrawer");
+  ComponentRegistry::Register<Cutter>("Cutter");
+  ComponentRegistry::Register<Character>("Character");
+  ComponentRegistry::Register<Items>("Items");
+  ComponentRegistry::Register<LootDrop>("LootDrop");
+  ComponentRegistry::Register<TakerLoot>("TakerLoot");
+  ComponentRegistry::Register<CFX_AutoDestructShuriken>("CFX_AutoDestructShuriken");
 }

@@ -1,0 +1,247 @@
+#include "grass/GrassDrawer.h"
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/scene/Spawn.h"
+#include "platform/storage/DataDir.h"
+#include "platform/storage/Preferences.h"
+#include "save/SaveFile.h"
+#include "save/ZonesData.h"
+#include "world/CFX_AutoDestructShuriken.h"
+#include "world/LootDrop.h"
+
+using namespace platform;
+
+GameEvent GrassDrawer::OnStartGrassCut;
+GameEvent GrassDrawer::OnEndGrassCut;
+
+void GrassDrawer::Describe(Fields& f) {
+  f.Field("heightmap", heightmap);
+  f.Field("color_bg", color_bg);
+  f.Field("offset", offset);
+  f.Field("densityX", densityX);
+  f.Field("densityZ", densityZ);
+  f.Field("levelGrass", levelGrass);
+  f.Field("number", number);
+  f.Field("filter2", filter2);
+  f.Field("grassParticle", grassParticle);
+  f.Field("ground", ground);
+  f.Field("loot", loot);
+  f.Field("needCoundCreateLoot", needCoundCreateLoot);
+}
+
+void GrassDrawer::OnCreate() {
+  localToWorld = Owner().LocalToWorld();
+  filter = Get<MeshHolder>();
+  float sx = 0, sz = 0;
+  if (filter && filter->GetMesh()) {
+    Vector3 size = filter->GetMesh()->GetBounds().Size();
+    sx = size.x;
+    sz = size.z;
+  } else {
+    Log::Error("grass field " + Owner().Path() + " has no mesh to take its size from");
+  }
+  levelGrass = levelGrass + Preferences::GetInt("MaxLvlGrass", 0);
+  if (!LoadGame()) GenerateGrid(sx, sz);
+  ColorGround();
+  BuildCloud();
+  ShowUncut();
+  if (number2 > 0) ShowCut();
+}
+
+void GrassDrawer::GenerateGrid(float sx, float sz) {
+  GrassPointSet::GridSpec spec;
+  spec.densityX = densityX;
+  spec.densityZ = densityZ;
+  spec.sizeX = sx;
+  spec.sizeZ = sz;
+  spec.colorBg = color_bg;
+  if (Texture* map = heightmap.Get()) {
+    spec.heightmapWidth = map->Width();
+    spec.heightmapHeight = map->Height();
+    // The grid formula can reach one past the last column or row on patches whose size is
+    // not a whole number: read the edge pixel there.
+    spec.heightmap = [map](int px, int pz) {
+      px = std::clamp(px, 0, map->Width() - 1);
+      pz = std::clamp(pz, 0, map->Height() - 1);
+      return map->GetPixel(px, pz);
+    };
+  }
+  if (points_.Generate(spec) != GrassPointSet::BuildError::None)
+    Log::Error("grass field " + Owner().Path() + ": the patch is too large to fill with points");
+  // The design numbers points from the scene's `number`; the index lists must still run
+  // 0..count-1, so counting restarts at 0.
+  number = points_.UncutCount();
+  number2 = points_.CutCount();
+}
+
+void GrassDrawer::ColorGround() {
+  if (!ground) return;
+  MeshDrawer* drawer = ground->Get<MeshDrawer>();
+  if (!drawer) return;
+  if (heightmap) {
+    drawer->material.SetMainTexture(heightmap.value);
+    drawer->material.color = Color::White();
+  } else {
+    drawer->material.color = Color(color_bg.r + 0.25f, color_bg.g + 0.25f, color_bg.b + 0.25f, 1.0f);
+  }
+}
+
+void GrassDrawer::BuildCloud() {
+  auto total = static_cast<uint32_t>(points_.GetAllPoint());
+  cloud_ = PointCloud::Create(total);
+  for (uint32_t id = 0; id < total; ++id) {
+    cloud_->SetPoint(id, points_.Position(id), points_.PointColor(id), points_.Normal(id), points_.Length(id));
+    if (points_.IsCut(id)) cloud_->SetCut(id, true);
+  }
+}
+
+void GrassDrawer::ShowUncut() {
+  if (!filter) return;
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetPointView(cloud_, PointSubset::Uncut);
+  filter->SetMesh(std::move(mesh));
+}
+
+void GrassDrawer::ShowCut() {
+  cutShown_ = true;
+  if (!filter2) return;
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetPointView(cloud_, PointSubset::Cut);
+  filter2->SetMesh(std::move(mesh));
+}
+
+void GrassDrawer::Cutter(Vector3 terrainHit, float brushSize) {
+  const auto& report = points_.Cut(terrainHit, brushSize, localToWorld, needCoundCreateLoot, currentCountNeetLoot);
+  if (!report.anyCut) return;
+  // Copied now: the spawns and listeners below may cut again and reuse the report.
+  const Vector3 lastPosition = report.lastPosition;
+  const Color lastColor = report.lastColor;
+  number = points_.UncutCount();
+  number2 = points_.CutCount();
+  for (uint32_t id : report.cutIds) cloud_->SetCut(id, true);
+  // Both views follow the shared cloud; only the first cut has to put the cut view up.
+  if (!cutShown_) ShowCut();
+
+  if (loot) {
+    for (const auto& piece : report.loot) {
+      SceneObject& copy = Spawn(loot, piece.position, loot->Rotation());
+      if (auto* drop = copy.Get<LootDrop>()) drop->SetColorCoast(piece.color, levelGrass);
+    }
+  }
+  OnStartGrassCut.Raise();
+  if (grassParticle) {
+    SceneObject& effect = Spawn(grassParticle, lastPosition, grassParticle->Rotation());
+    if (auto* fx = effect.Get<CFX_AutoDestructShuriken>()) fx->SetColor(lastColor);
+  }
+}
+
+std::optional<Vector3> GrassDrawer::GetRandomPos() const {
+  return points_.GetRandomPos(Random::Int(0, points_.UncutCount()), localToWorld);
+}
+
+std::string GrassDrawer::ParentName() const {
+  return Owner().Parent() ? Owner().Parent()->Name() : std::string();
+}
+
+std::string GrassDrawer::SavePath() const {
+  std::string name = ParentName() + Owner().Name() + std::to_string(Preferences::GetInt("FinishAll", 0)) + ".dat";
+  // Object names come from scene files; a separator in one must not lead the file
+  // elsewhere than the data directory.
+  for (char& c : name)
+    if (c == '/' || c == '\\' || c == '\0') c = '_';
+  if (name == ".." || name == ".") name = "_" + name;
+  return DataDir::PersistentDataPath() + "/" + name;
+}
+
+bool GrassDrawer::LoadGame() {
+  std::string path = SavePath();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  ZonesData data;
+  // A damaged file is logged and set aside by SaveFile; the field then starts fresh.
+  if (SaveFile::Load(path, data) != SaveFileStatus::Loaded) return false;
+  if (static_cast<int64_t>(data.number) + data.number2 != static_cast<int64_t>(densityX) * densityZ * 100) return false;
+  GrassPointSet::Lists lists;
+  lists.positions = GetVector3(data.positions);
+  lists.colors = GetColor(data.colors);
+  lists.indicies = std::move(data.indicies);
+  lists.normals = GetVector3(data.normals);
+  lists.length = GetVector2(data.length);
+  lists.number = data.number;
+  lists.number2 = data.number2;
+  lists.positions2 = GetVector3(data.positions2);
+  lists.colors2 = GetColor(data.colors2);
+  lists.indicies2 = std::move(data.indicies2);
+  lists.normals2 = GetVector3(data.normals2);
+  lists.length2 = GetVector2(data.length2);
+  if (points_.Load(lists) != GrassPointSet::BuildError::None) {
+    Log::Error("grass save " + path + " holds inconsistent point lists; the field starts uncut");
+    return false;
+  }
+  number = points_.UncutCount();
+  number2 = points_.CutCount();
+  Log::Info("Game data loaded - for " + ParentName());
+  return true;
+}
+
+void GrassDrawer::SaveGame() {
+  if (number2 == 0) return;
+  auto lists = points_.Materialize();
+  ZonesData data;
+  data.positions = GetSVector3(lists.positions);
+  data.colors = GetSColor(lists.colors);
+  data.indicies = std::move(lists.indicies);
+  data.normals = GetSVector3(lists.normals);
+  data.length = GetSVector2(lists.length);
+  data.number = lists.number;
+  data.number2 = lists.number2;
+  data.positions2 = GetSVector3(lists.positions2);
+  data.colors2 = GetSColor(lists.colors2);
+  data.indicies2 = std::move(lists.indicies2);
+  data.normals2 = GetSVector3(lists.normals2);
+  data.length2 = GetSVector2(lists.length2);
+  // A failed write is logged by SaveFile and must not be announced as saved.
+  if (!SaveFile::Save(SavePath(), data)) return;
+  Log::Info("Game Grass" + ParentName() + Owner().Name() + " data saved!");
+}
+
+void GrassDrawer::OnAppPause(bool paused) {
+  if (paused) SaveGame();
+}
+
+void GrassDrawer::OnDestroy() { SaveGame(); }
+
+namespace {
+template <class To, class From>
+std::vector<To> Convert(const std::vector<From>& list) {
+  std::vector<To> out;
+  out.reserve(list.size());
+  for (const From& v : list) out.push_back(static_cast<To>(v));
+  return out;
+}
+}  // namespace
+
+std::vector<SerializableTypes::SVector3> GrassDrawer::GetSVector3(const std::vector<Vector3>& list) {
+  return Convert<SerializableTypes::SVector3>(list);
+}
+std::vector<SerializableTypes::SVector2> GrassDrawer::GetSVector2(const std::vector<Vector2>& list) {
+  return Convert<SerializableTypes::SVector2>(list);
+}
+std::vector<SerializableTypes::SColor> GrassDrawer::GetSColor(const std::vector<Color>& list) {
+  return Convert<SerializableTypes::SColor>(list);
+}
+std::vector<Vector3> GrassDrawer::GetVector3(const std::vector<SerializableTypes::SVector3>& list) {
+  return Convert<Vector3>(list);
+}
+std::vector<Vector2> GrassDrawer::GetVector2(const std::vector<SerializableTypes::SVector2>& list) {
+  return Convert<Vector2>(list);
+}
+std::vector<Color> GrassDrawer::GetColor(const std::vector<SerializableTypes::SColor>& list) {
+  return Convert<Color>(list);
+}

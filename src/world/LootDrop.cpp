@@ -1,0 +1,97 @@
+#include "world/LootDrop.h"
+
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "world/TakerLoot.h"
+
+using namespace platform;
+
+void LootDrop::Describe(Fields& f) {
+  f.Field("speed", speed);
+  f.Field("colotMat", colotMat);
+  f.Field("coastLoot", coastLoot);
+  f.Field("mainMat", mainMat);
+}
+
+void LootDrop::SetColorCoast(Color color, int coast) {
+  if (mainMat) mainMat->material.color = color;
+  colotMat = color;
+  coastLoot = coast;
+}
+
+void LootDrop::OnStart() {
+  startPosition = Owner().Position();
+  float r = Random::Float(2.0f, 3.0f);
+  velocity = velocity * r;
+  velocity.x += Random::Float(-1.0f, 1.0f);
+  velocity.y += 0;
+  velocity.z += 1;
+  rb = Get<RigidBody>();
+  if (rb) {
+    rb->SetUseGravity(false);
+    rb->SetKinematic(true);
+  }
+}
+
+void LootDrop::OnUpdate() {
+  if (endAnim && target) Fly();
+  if (endAnim) return;
+  PopOut();
+}
+
+void LootDrop::Fly() {
+  if (rb) rb->SetKinematic(true);
+  if (auto* box = Get<BoxCollider>()) box->SetEnabled(false);
+  Vector3 p = target->Position();
+  if (!taker) taker = target->FindInParents<TakerLoot>();
+  if (startDestroyCorotine) {
+    StopRoutine(startDestroyCorotine);
+    startDestroyCorotine = {};
+  }
+  float offset = taker ? taker->Offset() : 0.0f;
+  Vector3 aim{p.x, p.y + offset, p.z};
+  Owner().SetPosition(Vector3::MoveTowards(Owner().Position(), aim, speed * Time::DeltaTime()));
+  if (Vector3::Distance(Owner().Position(), aim) < 0.1f) {
+    if (auto* bag = target->FindInParents<TakerLoot>()) bag->OnCompleteToAddList(Owner());
+    target = nullptr;
+  }
+}
+
+void LootDrop::PopOut() {
+  float dt = Time::DeltaTime();
+  SceneObject& o = Owner();
+  o.SetPosition(o.Position() + velocity * dt);
+  float x = Random::Float(-150.0f, 150.0f);
+  float y = Random::Float(-150.0f, 250.0f);
+  float z = Random::Float(-150.0f, 150.0f);
+  o.SetRotation(o.Rotation() * Quaternion::Euler(x * dt, y * dt, z * dt));
+  if (velocity.y < -4.0f) {
+    velocity.y = -4.0f;
+    return;
+  }
+  velocity -= Vector3(0, 5, 0) * dt;
+  if (std::fabs(o.Position().y - startPosition.y) < 0.25f && velocity.y < 0) {
+    if (rb) {
+      rb->SetUseGravity(true);
+      rb->SetKinematic(false);
+      rb->SetVelocity(velocity);
+    }
+    StartRoutine(StartCollision());
+    startDestroyCorotine = StartRoutine(StartDestroy());
+    endAnim = true;
+  }
+}
+
+Routine LootDrop::StartCollision() {
+  co_await WaitSeconds(0.35f);
+  Owner().SetTag("Loot");
+}
+
+Routine LootDrop::StartDestroy() {
+  co_await WaitSeconds(60.0f);
+  startDestroyCorotine = {};
+  Destroy(Owner());
+}

@@ -1,0 +1,195 @@
+#include "grass/GrassDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/Preferences.h"
+#include "support/GameFixtures.h"
+#include "world/CFX_AutoDestructShuriken.h"
+#include "world/LootDrop.h"
+
+namespace platform::testing {
+namespace {
+
+uint32_t Shown(const Ref<MeshHolder>& holder) { return holder->GetMesh() ? holder->GetMesh()->VertexCount() : 0; }
+
+TEST(GrassDrawer, CreationFillsTheGridAndShowsItThroughTheHolders) {
+  SceneHarness h;
+  Preferences::SetInt("MaxLvlGrass", 3);
+  SceneObject& groundObj = h.Make("Ground");
+  groundObj.Add<MeshHolder>().primitive = "plane";
+  auto& groundDrawer = groundObj.Add<MeshDrawer>();
+  FieldSpec spec;
+  spec.levelGrass = 2;
+  // The ground is set before creation, as a scene sets it.
+  SceneObject& o = h.world().CreateUnbornObject("Grass");
+  auto& holder = o.Add<MeshHolder>();
+  holder.primitive = "plane";
+  holder.size = {10, 0, 10};
+  auto& field = o.Add<GrassDrawer>();
+  field.levelGrass = 2;
+  field.color_bg = {0.2f, 0.6f, 0.1f, 1};
+  field.ground = &groundObj;
+  SceneObject& cut = h.world().CreateUnbornObject("Cut", &o);
+  field.filter2 = &cut.Add<MeshHolder>();
+  auto editorMesh = cut.Get<MeshHolder>()->GetMesh();
+  h.world().Awaken(o);
+
+  EXPECT_EQ(field.levelGrass, 5) << "MaxLvlGrass is added at creation";
+  EXPECT_EQ(field.number, 10000);
+  EXPECT_EQ(field.number2, 0);
+  EXPECT_EQ(field.GetAllPoint(), 10000);
+  auto lists = field.Lists();
+  EXPECT_EQ(lists.positions[0], Vector3(-5, 0, -5));
+  EXPECT_EQ(lists.positions[1], Vector3(-5, 0, -4));
+  EXPECT_NEAR(lists.positions[10].z, -4.9f, 1e-6);
+  EXPECT_EQ(lists.colors[1234], Color(0.2f, 0.6f, 0.1f, 1));
+  Color g = groundDrawer.material.color;
+  EXPECT_NEAR(g.r, 0.45f, 1e-6);
+  EXPECT_NEAR(g.g, 0.85f, 1e-6);
+  EXPECT_NEAR(g.b, 0.35f, 1e-6);
+  EXPECT_EQ(g.a, 1.0f);
+  EXPECT_EQ(Shown(field.filter), 10000u);
+  EXPECT_EQ(field.filter2->GetMesh(), editorMesh) << "the cut view goes up with the first cut";
+}
+
+TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
+  SceneHarness h;
+  FieldSpec spec;
+  spec.levelGrass = 3;
+  spec.densityX = 1;  // columns one unit apart: the brush below reaches a single column
+  spec.loot = "loot";
+  spec.grassParticle = "grass_clippings";
+  auto& field = MakeField(h, spec);
+  int events = 0;
+  SceneObject& listener = h.Make("listener");
+  GrassDrawer::OnStartGrassCut.Subscribe(listener, [&] { ++events; });
+
+  field.Cutter({50, 0, 50}, 1.0f);  // far from every point
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(h.world().FindAll<LootDrop>().size(), 0u);
+
+  // The brush reaches 12 points of one column (z from -5 to -3.9); they go over a few
+  // calls, since a neighbour of a point just cut waits for the next call.
+  const Vector3 spot{-5, 0, -4.45f};
+  field.Cutter(spot, 0.57f);
+  int afterFirst = field.number2;
+  EXPECT_GT(afterFirst, 0);
+  EXPECT_EQ(events, 1) << "one event per call that moved points";
+  for (int i = 0; i < 10; ++i) field.Cutter(spot, 0.57f);
+  ASSERT_EQ(field.number2, 12);
+  auto loot = h.world().FindAll<LootDrop>();
+  ASSERT_EQ(loot.size(), 2u) << "after the 5th and the 10th cut point";
+  EXPECT_EQ(field.currentCountNeetLoot, 2);
+  for (LootDrop* piece : loot) {
+    EXPECT_EQ(piece->coastLoot, 3);
+    EXPECT_EQ(piece->colotMat, spec.colorBg);
+    EXPECT_EQ(piece->mainMat->material.color, spec.colorBg);
+  }
+  auto lists = field.Lists();
+  EXPECT_EQ(loot[0]->Owner().Position(), lists.positions2[4] + Vector3(0, 0, 0))
+      << "spawned where the 5th cut point lies (the field sits at the origin)";
+  auto effects = h.world().FindAll<CFX_AutoDestructShuriken>();
+  EXPECT_EQ(static_cast<int>(effects.size()), events) << "one clippings effect per cutting call";
+  EXPECT_EQ(effects.back()->Owner().Position(), lists.positions2.back());
+  EXPECT_EQ(effects.back()->one->StartColor(), spec.colorBg);
+  EXPECT_EQ(Shown(field.filter), 1000u - 12u);
+  EXPECT_EQ(Shown(field.filter2), 12u);
+}
+
+TEST(GrassDrawer, CutStateSurvivesARestartInOrder) {
+  SceneHarness h;
+  SceneObject& zone = h.Make("Zone1");
+  FieldSpec spec;
+  spec.name = "Grass2";
+  spec.parent = &zone;
+  auto& field = MakeField(h, spec);
+  for (float x = -4; field.number2 < 250; x += 0.37f) field.Cutter({x, 0, 0.3f * x}, 1.2f);
+  auto before = field.Lists();
+  h.world().SendPause(true);
+  EXPECT_TRUE(h.log().Contains("Game GrassZone1Grass2 data saved!"));
+  EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "Zone1Grass20.dat"));
+
+  h.Restart();
+  SceneObject& zone2 = h.Make("Zone1");
+  spec.parent = &zone2;
+  auto& again = MakeField(h, spec);
+  EXPECT_TRUE(h.log().Contains("Game data loaded - for Zone1"));
+  auto after = again.Lists();
+  EXPECT_EQ(after.number, before.number);
+  EXPECT_EQ(after.number2, before.number2);
+  EXPECT_EQ(after.positions, before.positions);
+  EXPECT_EQ(after.positions2, before.positions2);
+  EXPECT_EQ(after.indicies2, before.indicies2);
+  EXPECT_EQ(after.colors2, before.colors2);
+  EXPECT_EQ(again.currentCountNeetLoot, 0) << "the loot counter is not saved";
+}
+
+TEST(GrassDrawer, WhenTheSaveFileIsIgnored) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneHarness&, FieldSpec&)> change;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"same field", [](SceneHarness&, FieldSpec&) {}, true},
+      {"a new play-through", [](SceneHarness&, FieldSpec&) { Preferences::SetInt("FinishAll", 1); }, false},
+      {"density changed", [](SceneHarness&, FieldSpec& s) { s.densityX = 8; }, false},
+      {"damaged file",
+       [](SceneHarness& h, FieldSpec&) { ASSERT_TRUE(WriteFileAtomic(h.dataDir() / "ZoneGrass0.dat", "junk")); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneHarness h;
+    FieldSpec spec;
+    SceneObject& zone = h.Make("Zone");
+    spec.parent = &zone;
+    auto& field = MakeField(h, spec);
+    field.Cutter({0, 0, 0}, 1.5f);
+    h.Restart();
+    c.change(h, spec);
+    spec.parent = &h.Make("Zone");
+    auto& again = MakeField(h, spec);
+    EXPECT_EQ(again.number2 > 0, c.restored);
+    EXPECT_EQ(again.GetAllPoint(), spec.densityX * spec.densityZ * 100);
+    if (std::string(c.name) == "damaged file") {
+      EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "ZoneGrass0.dat.corrupt"));
+    }
+  }
+}
+
+TEST(GrassDrawer, NothingCutWritesNothing) {
+  SceneHarness h;
+  FieldSpec spec;
+  spec.parent = &h.Make("Zone");
+  MakeField(h, spec);
+  h.world().SendPause(true);
+  h.Shutdown();
+  EXPECT_FALSE(std::filesystem::exists(h.dataDir() / "ZoneGrass0.dat"));
+}
+
+TEST(GrassDrawer, RandomPositionIsAnUncutPointInWorldSpace) {
+  SceneHarness h;
+  FieldSpec spec;
+  spec.densityX = spec.densityZ = 1;
+  spec.size = 2;
+  spec.position = {100, 0, 0};
+  auto& field = MakeField(h, spec);
+  ASSERT_EQ(field.number, 4);
+  for (int i = 0; i < 20; ++i) {
+    auto p = field.GetRandomPos();
+    ASSERT_TRUE(p);
+    EXPECT_GE(p->x, 98.9f);
+  }
+  field.Cutter({100, 0, 0}, 10);
+  field.Cutter({100, 0, 0}, 10);
+  field.Cutter({100, 0, 0}, 10);
+  ASSERT_EQ(field.number, 0);
+  EXPECT_FALSE(field.GetRandomPos()) << "no uncut point to return";
+}
+
+}  // namespace
+}  // namespace platform::testing
