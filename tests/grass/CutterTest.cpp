@@ -1,0 +1,169 @@
+#include "grass/Cutter.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/render/Shader.h"
+#include "support/GameFixtures.h"
+#include "vehicle/Character.h"
+#include "world/Items.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr float kStep = 0.02f;  // one physics step per frame
+
+struct Rig {
+  SceneObject* vehicle;
+  Cutter* cutter;
+  Character* character;
+};
+
+// A vehicle (moving side: a character body) with the cutting volume as a child.
+Rig MakeVehicle(SceneHarness& h, Vector3 at) {
+  SceneObject& v = h.Make("Vehicle");
+  v.SetTag("Player");
+  v.SetPosition(at);
+  v.Add<CharacterBody>();
+  auto& character = v.Add<Character>();
+  SceneObject& c = h.Make("Cutter", &v);
+  c.SetTag("Cutter");
+  c.SetLocalPosition({0, 0, 1});
+  auto& capsule = c.Add<CapsuleCollider>();
+  capsule.isTrigger = true;
+  capsule.radius = 1.5f;
+  auto& cutter = c.Add<Cutter>();
+  return {&v, &cutter, &character};
+}
+
+GrassDrawer& FieldWithCollider(SceneHarness& h, const char* name, Vector3 at, int level = 1) {
+  FieldSpec spec;
+  spec.name = name;
+  spec.position = at;
+  spec.levelGrass = level;
+  auto& field = MakeField(h, spec);
+  auto& box = field.Owner().Add<BoxCollider>();
+  box.isTrigger = true;
+  box.size = {10, 0.5f, 10};
+  return field;
+}
+
+TEST(Cutter, CutsOnStayNotOnEntryAndForgetsAFieldThatLeaves) {
+  SceneHarness h(kStep);
+  int ends = 0;
+  SceneObject& listener = h.Make("listener");
+  Cutter::OnEndGrassCut.Subscribe(listener, [&] { ++ends; });
+  Rig rig = MakeVehicle(h, {0, 0, -30});
+  auto& field = FieldWithCollider(h, "Grass", {0, 0, 0});
+  h.Step();
+  ASSERT_TRUE(rig.cutter->drawers.empty());
+
+  rig.vehicle->SetPosition({0, 0, -1});  // the volume (1 ahead) now sits over the field's middle
+  h.Step();
+  ASSERT_EQ(rig.cutter->drawers.size(), 1u);
+  EXPECT_EQ(field.number2, 0) << "entering does not cut";
+  h.Step();
+  EXPECT_GT(field.number2, 0);
+  Vector4 pos = Shader::GetGlobalVector("_PositionMoving");
+  EXPECT_FLOAT_EQ(pos.z, 0.0f);
+
+  rig.vehicle->SetPosition({0, 0, 40});
+  h.Step();
+  EXPECT_TRUE(rig.cutter->drawers.empty());
+  EXPECT_EQ(ends, 1);
+}
+
+TEST(Cutter, TwoOverlappingFieldsAreBothListedAndLeaveOneByOne) {
+  SceneHarness h(kStep);
+  int ends = 0;
+  SceneObject& listener = h.Make("listener");
+  Cutter::OnEndGrassCut.Subscribe(listener, [&] { ++ends; });
+  Rig rig = MakeVehicle(h, {0, 0, -1});
+  auto& a = FieldWithCollider(h, "A", {-5.5f, 0, 0});
+  auto& b = FieldWithCollider(h, "B", {5.5f, 0, 0});
+  h.Step(3);
+  ASSERT_EQ(rig.cutter->drawers.size(), 2u);
+  EXPECT_GT(a.number2, 0);
+  EXPECT_GT(b.number2, 0);
+  rig.vehicle->SetPosition({8, 0, -1});  // over B only
+  h.Step();
+  ASSERT_EQ(rig.cutter->drawers.size(), 1u);
+  EXPECT_EQ(rig.cutter->drawers[0].Get(), &b);
+  EXPECT_EQ(ends, 1);
+}
+
+TEST(Cutter, BoostPlacesAndSizesTheVolume) {
+  struct Case {
+    float radish;
+    bool start;
+    float value;
+    float expectRadius;
+    Vector3 expectLocal;
+  };
+  const Case cases[] = {
+      {1, true, 4, 4, {0, 0, 0}},
+      {2, false, 1.5f, 3, {0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SceneHarness h(kStep);
+    Rig rig = MakeVehicle(h, {0, 0, -30});
+    h.Step();
+    rig.cutter->AddRadishBoost(c.radish);
+    rig.cutter->StartBoost(c.start, c.value);
+    EXPECT_FLOAT_EQ(rig.cutter->cutSize, c.expectRadius);
+    EXPECT_FLOAT_EQ(rig.cutter->Get<CapsuleCollider>()->radius, c.expectRadius);
+    EXPECT_EQ(rig.cutter->Owner().LocalPosition(), c.expectLocal);
+  }
+}
+
+TEST(Cutter, MaxLevelGrassTakesTheFirstOfTheHighest) {
+  SceneHarness h(kStep);
+  Rig rig = MakeVehicle(h, {0, 0, -30});
+  EXPECT_EQ(rig.cutter->MaxLevelGrass(), nullptr);
+  auto& l2 = FieldWithCollider(h, "L2", {100, 0, 0}, 2);
+  auto& l5a = FieldWithCollider(h, "L5a", {200, 0, 0}, 5);
+  auto& l5b = FieldWithCollider(h, "L5b", {300, 0, 0}, 5);
+  rig.cutter->drawers = {&l2, &l5a, &l5b};
+  EXPECT_EQ(rig.cutter->MaxLevelGrass(), &l5a);
+}
+
+TEST(Cutter, TouchingAKeyMarksTheVehicleAtOnceAndTakesTheItemOnce) {
+  SceneHarness h(kStep);
+  Rig rig = MakeVehicle(h, {0, 0, -30});
+  SceneObject& key = h.Make("Key");
+  key.SetTag("Item");
+  key.SetPosition({0, 0, 5});
+  auto& box = key.Add<BoxCollider>();
+  auto& item = key.Add<Items>();
+  item.type = ItemType::KEY;
+  h.Step();
+  rig.vehicle->SetPosition({0, 0, 4});
+  h.Step();
+  EXPECT_TRUE(rig.character->findKey);
+  EXPECT_FALSE(box.Enabled());
+  EXPECT_FALSE(item.startTake);
+  h.Step(10);
+  EXPECT_EQ(h.log().Count("Take loot"), 1);
+  h.StepSeconds(1.0f);
+  EXPECT_TRUE(item.startTake) << "the item's own pick-up starts a second later";
+}
+
+TEST(Cutter, ADestroyedVolumeNoLongerRelays) {
+  SceneHarness h(kStep);
+  int relayed = 0;
+  SceneObject& listener = h.Make("listener");
+  Cutter::OnStartGrassCut.Subscribe(listener, [&] { ++relayed; });
+  Rig rig = MakeVehicle(h, {0, 0, -30});
+  h.Step();
+  GrassDrawer::OnStartGrassCut.Raise();
+  EXPECT_EQ(relayed, 1);
+  h.world().Destroy(*rig.vehicle);
+  h.Step();
+  GrassDrawer::OnStartGrassCut.Raise();
+  EXPECT_EQ(relayed, 1);
+}
+
+}  // namespace
+}  // namespace platform::testing
