@@ -78,7 +78,6 @@ Lineage LineageOf(const SceneObject& o) {
   return k;
 }
 
-bool IsTrigger(const Collider& c) { return c.isTrigger && !dynamic_cast<const CharacterBody*>(&c); }
 
 int GroupOf(int layer) { return static_cast<int>(LayerMatrix::Bit(layer)); }
 
@@ -119,13 +118,14 @@ void BulletWorld::AddCollider(Collider& c) {
   assert(!c.proxy_);
   auto p = std::make_unique<ColliderProxy>();
   p->collider = &c;
+  p->character = dynamic_cast<CharacterBody*>(&c) != nullptr;
   p->slot = colliders_.size();
   c.proxy_ = p.get();
   ColliderProxy& ref = *p;
   colliders_.push_back(std::move(p));
   Refresh(ref, true);
   // Colliders below a character body move with it from now on.
-  if (dynamic_cast<CharacterBody*>(&c)) RelinkSubtree(c.Owner());
+  if (ref.character) RelinkSubtree(c.Owner());
 }
 
 void BulletWorld::RemoveCollider(Collider& c) {
@@ -133,9 +133,9 @@ void BulletWorld::RemoveCollider(Collider& c) {
   if (!p) return;
   Detach(*p);
   c.proxy_ = nullptr;
-  if (dynamic_cast<CharacterBody*>(&c))
+  if (p->character)
     for (auto& other : colliders_)
-      if (other->owner == p) Refresh(*other, true);
+      if (other.get() != p && other->owner == p) Refresh(*other, true);
   size_t slot = p->slot;
   std::swap(colliders_[slot], colliders_.back());
   colliders_[slot]->slot = slot;
@@ -197,7 +197,7 @@ void BulletWorld::RelinkSubtree(const SceneObject& root) {
 
 BulletWorld::Attachment BulletWorld::Desired(const ColliderProxy& p) const {
   const Collider& c = *p.collider;
-  if (dynamic_cast<const CharacterBody*>(&c)) return {nullptr, true, &p};
+  if (p.character) return {nullptr, true, &p};
   for (const SceneObject* s = &c.Owner(); s; s = s->Parent()) {
     for (const auto& comp : s->Components()) {
       if (auto* rb = dynamic_cast<const RigidBody*>(comp.get()); rb && rb->proxy_) {
@@ -221,7 +221,7 @@ void BulletWorld::Refresh(ColliderProxy& p, bool force) {
   Vector3 scale = moved ? o.LossyScale() : p.scale;
   ColliderShape shape = c.ScaledShape(scale);
   Vector3 offset = Vector3::Scale(scale, c.center);
-  bool trigger = IsTrigger(c);
+  bool trigger = c.isTrigger && !p.character;
   int layer = LayerMatrix::Clamp(o.Layer());
   bool relink = force || p.relink || k.lineage != p.lineage || trigger != p.trigger || (!p.body && layer != p.layer);
   bool reshaped = !(shape == p.built);
@@ -441,6 +441,9 @@ void BulletWorld::CollectTriggerPairs(std::vector<TriggerTracker::Pair>& out) co
     const ProxyInfo* a = InfoOf(m->getBody0());
     const ProxyInfo* b = InfoOf(m->getBody1());
     if (!a || !b || !(a->trigger || b->trigger)) continue;
+    // Between two plain colliders one touching point says it all; a body's points may
+    // each belong to another of its colliders.
+    bool perPoint = a->kind == ProxyInfo::Kind::Body || b->kind == ProxyInfo::Kind::Body;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() >= 0) continue;  // near, not touching
@@ -451,6 +454,7 @@ void BulletWorld::CollectTriggerPairs(std::vector<TriggerTracker::Pair>& out) co
       if (!pa->collider->IsActiveAndEnabled() || !pb->collider->IsActiveAndEnabled()) continue;
       uint64_t ka = TriggerTracker::Key(pa->collider->Id()), kb = TriggerTracker::Key(pb->collider->Id());
       out.push_back({std::min(ka, kb), std::max(ka, kb)});
+      if (!perPoint) break;
     }
   }
 }

@@ -16,6 +16,7 @@ struct BodyProxy;
 
 struct ColliderProxy : ProxyInfo {
   Collider* collider = nullptr;
+  bool character = false;  // a CharacterBody: its own body, never a trigger
   size_t slot = 0;  // index in the world's list
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> object;  // when on its own

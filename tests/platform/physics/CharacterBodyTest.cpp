@@ -4,6 +4,7 @@
 
 #include "PhysicsTestKit.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 
 namespace platform::testing {
 namespace {
@@ -156,6 +157,30 @@ TEST(CharacterBody, RigidBodiesLandOnIt) {
   ball.Add<RigidBody>();
   h.StepSeconds(2);
   EXPECT_NEAR(ball.Position().y, 2.25f, 0.03f);
+}
+
+TEST(CharacterBody, SwitchedOffItLeavesTheWorldAndItsChildrenNoLongerMove) {
+  Journal j;
+  SceneHarness h(kStep);
+  auto& grass = h.Make("grass");
+  AddBox(grass, {10, 1, 10});
+  auto& vehicle = h.Make("vehicle");
+  vehicle.SetPosition({0, 5, 0});
+  auto& body = vehicle.Add<CharacterBody>();
+  auto& cutter = h.Make("cutter", &vehicle);
+  cutter.SetLocalPosition({0, -5, 0});
+  AddSphere(cutter, 1, true);
+  cutter.Add<ContactLog>(&j);
+  h.Step(2);
+  EXPECT_EQ(j, (Journal{"cutter:Enter:grass", "cutter:Stay:grass"}));
+  body.SetEnabled(false);
+  EXPECT_EQ(&Physics::CastRay({0, 10, 0}, {0, -1, 0})->collider->Owner(), &cutter);
+  h.Step();
+  EXPECT_EQ(Count(j, "cutter:Leave:grass"), 1) << "two static colliders do not report";
+  body.SetEnabled(true);
+  h.Step();
+  EXPECT_EQ(Count(j, "cutter:Enter:grass"), 2);
+  EXPECT_EQ(&Physics::CastRay({0, 10, 0}, {0, -1, 0})->collider->Owner(), &vehicle);
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+// The physics step on a loot field: 500 loot-sized boxes (0.3 units) on static ground and
+// 20 static triggers of 2 units over them (about 8 boxes in each), each with a behaviour
+// that hears its reports. Measured
+// resting (the boxes asleep, the usual state of a field of dropped loot) and awake (every
+// box woken each step, so the solver works on every resting contact), plus a ray cast and
+// a character move in that scene. Heap allocations (ours and Bullet's) are counted per
+// operation, so "no allocation per step" shows as a number.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/app/Options.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
+
+// Bullet's allocation hook (LinearMath/btAlignedAllocator.h), declared here because only
+// the platform library sees Bullet's headers.
+void btAlignedAllocSetCustom(void* (*allocFunc)(size_t), void (*freeFunc)(void*));
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+void* CountedAlloc(size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n);
+}
+void CountedFree(void* p) { std::free(p); }
+}  // namespace
+
+// Counting replacements of the global allocation functions (this program only).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace platform;
+
+constexpr float kStep = 0.02f;
+constexpr int kBoxes = 500;
+
+struct ReportCounter : Behaviour {
+  int64_t reports = 0;
+  void OnTriggerEnter(Collider&) override { ++reports; }
+  void OnTriggerStay(Collider&) override { ++reports; }
+  void OnTriggerLeave(Collider&) override { ++reports; }
+};
+
+struct LootField {
+  World world;
+  PhysicsSystem* physics = nullptr;
+  std::vector<RigidBody*> boxes;
+  std::vector<ReportCounter*> counters;
+  CharacterBody* vehicle = nullptr;
+
+  explicit LootField(int triggers = 20) {
+    world.MakeCurrent();
+    PhysicsModule::Install(world, Options{});
+    physics = world.System<PhysicsSystem>();
+    auto& ground = world.CreateObject("ground");
+    ground.SetLayer(8);
+    ground.SetPosition({0, -0.5f, 0});
+    ground.Add<BoxCollider>().size = {200, 1, 200};
+    // 25 x 20 boxes, 0.6 apart, dropped from just above the ground.
+    for (int i = 0; i < kBoxes; ++i) {
+      auto& o = world.CreateObject("loot");
+      o.SetPosition({-7.5f + 0.6f * static_cast<float>(i % 25), 0.3f, -6 + 0.6f * static_cast<float>(i / 25)});
+      o.Add<BoxCollider>().size = {0.3f, 0.3f, 0.3f};
+      boxes.push_back(&o.Add<RigidBody>());
+    }
+    // 5 x 4 triggers over the field.
+    for (int i = 0; i < triggers; ++i) {
+      auto& o = world.CreateObject("trigger");
+      o.SetPosition({-6 + 3.0f * static_cast<float>(i % 5), 0.5f, -4.5f + 3.0f * static_cast<float>(i / 5)});
+      auto& box = o.Add<BoxCollider>();
+      box.size = {2, 2, 2};
+      box.isTrigger = true;
+      counters.push_back(&o.Add<ReportCounter>());
+    }
+    auto& v = world.CreateObject("vehicle");
+    v.SetPosition({0, 1.05f, 20});
+    vehicle = &v.Add<CharacterBody>();
+    // Let the pile settle and fall asleep.
+    for (int i = 0; i < 400; ++i) physics->OnPhysicsWorldStep(kStep);
+  }
+  int64_t Reports() const {
+    int64_t n = 0;
+    for (auto* c : counters) n += c->reports;
+    return n;
+  }
+  int Sleeping() const {
+    int n = 0;
+    for (auto* b : boxes) n += b->IsSleeping();
+    return n;
+  }
+};
+
+void BM_PhysicsStepResting(benchmark::State& state) {
+  LootField field(static_cast<int>(state.range(0)));
+  int64_t reportsBefore = field.Reports();
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    field.physics->OnPhysicsWorldStep(kStep);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+  }
+  auto steps = static_cast<double>(state.iterations());
+  state.counters["allocs/step"] = static_cast<double>(allocations) / steps;
+  state.counters["reports/step"] = static_cast<double>(field.Reports() - reportsBefore) / steps;
+  state.counters["asleep"] = field.Sleeping();
+}
+// The argument is the number of triggers; 0 shows what the triggers cost.
+BENCHMARK(BM_PhysicsStepResting)->Arg(20)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepAwake(benchmark::State& state) {
+  LootField field;
+  // The first step after waking moves every box into the broadphase's moving set.
+  for (auto* b : field.boxes) b->WakeUp();
+  field.physics->OnPhysicsWorldStep(kStep);
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    for (auto* b : field.boxes) b->WakeUp();
+    uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    field.physics->OnPhysicsWorldStep(kStep);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["asleep"] = field.Sleeping();
+}
+BENCHMARK(BM_PhysicsStepAwake)->Unit(benchmark::kMicrosecond);
+
+// The ground checker's cast: straight down onto grass or ground, unlimited.
+void BM_CastRayDown(benchmark::State& state) {
+  LootField field;
+  uint64_t allocations = 0;
+  float x = 0;
+  for (auto _ : state) {
+    uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    auto hit = Physics::CastRay({x, 5, 0}, {0, -1, 0}, Physics::kUnlimited, 320u);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    benchmark::DoNotOptimize(hit);
+    x = x > 7 ? -7 : x + 0.37f;
+  }
+  state.counters["allocs/cast"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CastRayDown)->Unit(benchmark::kMicrosecond);
+
+// The vehicle's per-frame move, sliding back and forth beside the field.
+void BM_CharacterMove(benchmark::State& state) {
+  LootField field;
+  uint64_t allocations = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    float dir = (frame++ / 100) % 2 ? -1.0f : 1.0f;
+    uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    field.vehicle->Move({dir * 0.1f, 0, 0});
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs/move"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
