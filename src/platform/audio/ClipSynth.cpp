@@ -169,6 +169,9 @@ Buffer MowerEngine() {
     double phase = std::fmod(T(i) * f0, 1.0);
     b[i] += 0.5 * hiss[i] * (0.35 + std::exp(-phase * 6.0));
   }
+  // Saturation rounds the firing peaks off: a fuller buzz, audible at a low volume.
+  Normalize(b, 1.0);
+  for (double& s : b) s = std::tanh(1.8 * s);
   Biquad lp;
   lp.LowPass(2600);
   FilterLoop(b, lp);
@@ -221,11 +224,14 @@ Buffer GrassLoop() {
   Noise rnd(37);
   for (double& s : b) s = rnd.Next();
   Biquad hp;
-  hp.HighPass(1400);
+  hp.HighPass(700);
   FilterLoop(b, hp);
   Biquad bp;
-  bp.BandPass(4200, 0.7);
+  bp.BandPass(2400, 0.6);
   FilterLoop(b, bp);
+  Biquad lp;
+  lp.LowPass(5200);
+  FilterLoop(b, lp);
   // Swell: partials at whole multiples of the loop frequency (0.5 Hz).
   std::array<double, 4> phases{};
   for (double& p : phases) p = rnd.Unit() * 2 * kPi;
@@ -235,7 +241,7 @@ Buffer GrassLoop() {
     b[i] *= 0.75 + 0.2 * m;
   }
   for (int k = 0; k < 48; ++k) {
-    double at = rnd.Unit() * length, a = 0.25 + 0.35 * rnd.Unit(), f = 5000 + 2500 * rnd.Unit();
+    double at = rnd.Unit() * length, a = 0.2 + 0.3 * rnd.Unit(), f = 3000 + 2000 * rnd.Unit();
     AddAt(b, at, 0.02, true, [=](double t) { return a * Env(t, 0.0005, 0.0025) * std::sin(2 * kPi * f * t); });
   }
   for (size_t i = 0; i < b.size(); ++i) {
