@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct NrbfLimits {
-  size_t maxStreamBytes = size_t{256} << 20;    // whole stream (a million-point grass file is ~90 MiB)
+  size_t maxStreamBytes = size_t{256} << 20;    // whole stream (a million-point grass file is ~110 MiB)
   size_t maxDocumentBytes = size_t{768} << 20;  // everything the parsed document holds
   uint32_t maxStringBytes = 1u << 20;       // one length-prefixed string
   uint32_t maxMembers = 4096;               // members of one class
