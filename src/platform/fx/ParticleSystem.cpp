@@ -52,6 +52,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
   playing_ = false;
+  burstDue_ = false;
   particles_.clear();
   if (system_) system_->Leave(*this);
   system_ = nullptr;
@@ -65,15 +66,16 @@ void ParticleSystem::Play(bool withChildren) {
     if (system_) system_->Join(*this);
   }
   playing_ = true;
+  burstDue_ = true;
   time_ = 0;
   emitDebt_ = 0;
   particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
-  Emit(burstCount);
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
   if (withChildren) ForChildren([clear](ParticleSystem& c) { c.Stop(false, clear); });
   playing_ = false;
+  burstDue_ = false;
   if (clear) particles_.clear();
 }
 
@@ -126,6 +128,7 @@ void ParticleSystem::EmitOne() {
 
 bool ParticleSystem::EmissionPending() const {
   if (!playing_) return false;
+  if (burstDue_ && burstCount > 0) return true;
   if (looping) return emissionRate > 0 || burstCount > 0;
   return emissionRate > 0 && time_ < duration;
 }
@@ -161,6 +164,10 @@ void ParticleSystem::Simulate(float dt) {
     ++i;
   }
   if (!playing_) return;
+  if (burstDue_) {
+    burstDue_ = false;
+    Emit(burstCount);
+  }
   // Emission over this frame's share of the cycle; a looping system starts its next
   // cycle (and burst) where the last one ended.
   float remaining = dt;

@@ -1,6 +1,7 @@
 #pragma once
 // A particle effect on a scene object: emits world-space particles from the object's
-// position (a burst when it plays, then a rate for its duration, repeating if looping),
+// position (a burst at the start of each cycle, then a rate for its duration, repeating
+// if looping),
 // moves them under gravity and drag, and lets them fade and die. Simulated in the
 // OnAnimate slot by scaled frame time; the renderer draws Particles(). Child systems (on
 // child objects) play, stop and count as alive with it unless asked otherwise.
@@ -44,8 +45,9 @@ class ParticleSystem : public Component {
   Color StartColor() const { return startColor_; }
   void SetStartColor(Color c) { startColor_ = c; }
 
-  // Starts a cycle from the beginning (burst included). Nothing happens while the
-  // system is not active and enabled.
+  // Starts a cycle from the beginning. Its burst leaves with the next simulation step,
+  // so settings made right after Play (a spawned effect's tint) apply to it. Nothing
+  // happens while the system is not active and enabled.
   void Play(bool withChildren = true);
   // Stops emitting; live particles live out their lives unless `clear`.
   void Stop(bool withChildren = true, bool clear = false);
@@ -81,6 +83,7 @@ class ParticleSystem : public Component {
   float time_ = 0;
   float emitDebt_ = 0;
   bool playing_ = false;
+  bool burstDue_ = false;
   FxSystem* system_ = nullptr;
 };
 

@@ -25,9 +25,11 @@ TEST(ParticleSystem, ABurstIsAliveExactlyAsLongAsItsParticlesLive) {
   auto& ps = MakeEffect(h, "puff");
   ps.burstCount = 20;
   h.world().Awaken(ps.Owner());
-  EXPECT_EQ(ps.ParticleCount(), 20) << "the burst leaves at play";
-  EXPECT_TRUE(ps.IsAlive());
-  h.Step(76);  // 1.1875 s
+  EXPECT_EQ(ps.ParticleCount(), 0) << "the burst leaves with the next step";
+  EXPECT_TRUE(ps.IsAlive()) << "a burst still to leave keeps it alive";
+  h.Step();
+  EXPECT_EQ(ps.ParticleCount(), 20);
+  h.Step(76);  // 1.1875 s after the burst
   EXPECT_EQ(ps.ParticleCount(), 20);
   EXPECT_TRUE(ps.IsAlive());
   h.Step();  // 1.203 s
@@ -82,12 +84,30 @@ TEST(ParticleSystem, ChildSystemsPlayStopAndCountAsAlive) {
   EXPECT_EQ(child.ParticleCount(), 0);
   EXPECT_FALSE(parent.IsAlive());
   parent.Play();
+  h.Step();
   EXPECT_EQ(child.ParticleCount(), 3) << "playing the parent replays its children";
   child.Owner().SetActive(false);
   EXPECT_FALSE(parent.IsAlive()) << "inactive children do not count";
   EXPECT_EQ(child.ParticleCount(), 0) << "deactivation clears the particles";
   child.Owner().SetActive(true);
+  h.Step();
   EXPECT_EQ(child.ParticleCount(), 3) << "an effect set to play on awake plays again when reactivated";
+}
+
+TEST(ParticleSystem, ATintSetRightAfterSpawningColoursTheBurst) {
+  SceneHarness h(kFrame);
+  auto& ps = MakeEffect(h, "clippings");
+  ps.burstCount = 14;
+  ps.colorVariation = 0.25f;
+  h.world().Awaken(ps.Owner());  // a spawned copy plays on awake...
+  Color grass{0.3f, 0.6f, 0.1f, 1};
+  ps.SetStartColor(grass);  // ...and is tinted by the field in the same frame
+  h.Step();
+  ASSERT_EQ(ps.ParticleCount(), 14);
+  for (const Particle& p : ps.Particles()) {
+    EXPECT_NEAR(p.color.g / p.color.r, 2.0f, 1e-3) << "the grass hue, brightness varied";
+    EXPECT_NEAR(p.color.g, 0.6f, 0.6f * 0.25f + 1e-4);
+  }
 }
 
 TEST(ParticleSystem, StartColourAppliesToNewParticlesAndParticlesFallFadeAndGrow) {
