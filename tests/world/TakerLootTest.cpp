@@ -1,0 +1,121 @@
+#include "world/TakerLoot.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/scene/AssetRegistry.h"
+#include "support/SceneHarness.h"
+#include "world/LootDrop.h"
+
+namespace platform::testing {
+namespace {
+
+struct Bag {
+  explicit Bag(SceneHarness& h) {
+    SceneObject& o = h.Make("Bag");
+    o.SetPosition({0, 1, 0});
+    capsule = &o.Add<CapsuleCollider>();
+    capsule->isTrigger = true;
+    capsule->radius = 2;
+    o.Add<AudioSource>().SetClip(AssetRegistry::Resolve<AudioClip>("loot_pick"));
+    bag = &o.Add<TakerLoot>();
+    for (int i = 0; i < 6; ++i) {
+      SceneObject& slot = h.Make("slot" + std::to_string(i), &o);
+      slot.SetLocalPosition({0.3f * static_cast<float>(i), 0, 0});
+      slot.SetLocalEulerAngles({0, 30.0f * static_cast<float>(i), 0});
+      bag->bagPos.emplace_back(slot);
+    }
+    h.Step();
+  }
+  TakerLoot* bag;
+  CapsuleCollider* capsule;
+};
+
+SceneObject& Piece(SceneHarness& h, int value) {
+  SceneObject& p = h.Make("piece");
+  auto& drop = p.Add<LootDrop>();
+  drop.coastLoot = value;
+  drop.SetEnabled(false);  // stands for a landed piece: no pop-out tumbling
+  return p;
+}
+
+TEST(TakerLoot, StacksSixSlotsPerLayerAndRaisesTheNextLayer) {
+  SceneHarness h;
+  Bag b(h);
+  std::vector<SceneObject*> pieces;
+  for (int i = 0; i < 7; ++i) {
+    pieces.push_back(&Piece(h, 1));
+    b.bag->OnCompleteToAddList(*pieces.back());
+    if (i == 5) {
+      EXPECT_EQ(b.bag->CountInRow(), 0);
+      EXPECT_EQ(b.bag->CountRow(), 1);
+      EXPECT_FLOAT_EQ(b.bag->Offset(), 0.1f);
+    }
+  }
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(pieces[i]->Parent(), b.bag->bagPos[i].Get());
+  EXPECT_EQ(pieces[6]->Parent(), b.bag->bagPos[0].Get());
+  EXPECT_NEAR(pieces[6]->Position().y, b.bag->bagPos[0]->Position().y + 0.1f, 1e-5);
+  EXPECT_NEAR(pieces[2]->LossyScale().x, 0.5f, 1e-5);
+  EXPECT_TRUE(b.bag->Get<AudioSource>()->IsPlaying()) << "one pick sound for the burst";
+  h.StepSeconds(0.3f);
+  // When its turn ends a piece takes the angles of the slot the counter points at by then:
+  // after seven pieces that is slot 1, for every piece.
+  for (SceneObject* p : pieces) EXPECT_NEAR(p->EulerAngles().y, 30.0f, 0.01f);
+}
+
+TEST(TakerLoot, PullLootBatchSizes) {
+  struct Case {
+    int held, returned;
+  };
+  for (auto c : {Case{0, 0}, Case{1, 1}, Case{6, 3}, Case{10, 5}, Case{60, 12}, Case{200, 24}}) {
+    SceneHarness h;
+    Bag b(h);
+    for (int i = 0; i < c.held; ++i) b.bag->OnCompleteToAddList(Piece(h, 1));
+    int row = b.bag->CountRow(), inRow = b.bag->CountInRow();
+    auto batch = b.bag->PullLoot();
+    EXPECT_EQ(static_cast<int>(batch.size()), c.returned) << c.held;
+    EXPECT_EQ(static_cast<int>(b.bag->listObjects.size()), c.held - c.returned);
+    if (c.held == 0) {
+      EXPECT_EQ(b.bag->CountRow(), row);
+      EXPECT_EQ(b.bag->CountInRow(), inRow);
+    }
+  }
+}
+
+TEST(TakerLoot, EmptyingSixPiecesLeavesTheCountersOnLayerOne) {
+  SceneHarness h;
+  Bag b(h);
+  std::vector<SceneObject*> pieces;
+  for (int i = 0; i < 6; ++i) {
+    pieces.push_back(&Piece(h, 1));
+    b.bag->OnCompleteToAddList(*pieces.back());
+  }
+  std::vector<size_t> sizes;
+  while (!b.bag->listObjects.empty()) {
+    auto batch = b.bag->PullLoot();
+    sizes.push_back(batch.size());
+    if (sizes.size() == 1) EXPECT_EQ(batch.front().Get(), pieces.back()) << "last stacked first";
+  }
+  EXPECT_EQ(sizes, (std::vector<size_t>{3, 2, 1}));
+  EXPECT_EQ(b.bag->CountInRow(), 0);
+  EXPECT_EQ(b.bag->CountRow(), 1);
+}
+
+TEST(TakerLoot, CountsMoneyWithoutTakingAndBoostsItsRadius) {
+  SceneHarness h;
+  Bag b(h);
+  EXPECT_EQ(b.bag->TakeCountMoney(), 0);
+  for (int v : {1, 2, 3}) b.bag->OnCompleteToAddList(Piece(h, v));
+  EXPECT_EQ(b.bag->TakeCountMoney(), 6);
+  EXPECT_EQ(b.bag->listObjects.size(), 3u);
+  b.bag->BoostRadius(true);
+  EXPECT_FLOAT_EQ(b.capsule->radius, 6);
+  b.bag->BoostRadius(true);
+  EXPECT_FLOAT_EQ(b.capsule->radius, 18);
+  b.bag->BoostRadius(false);
+  EXPECT_FLOAT_EQ(b.capsule->radius, 2);
+}
+
+}  // namespace
+}  // namespace platform::testing
