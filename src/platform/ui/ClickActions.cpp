@@ -20,16 +20,6 @@ Component* FindComponent(SceneObject& o, const std::string& type) {
 }
 }  // namespace
 
-void ClickBinding::Describe(Fields& f) {
-  f.Field("target", target);
-  f.Field("component", component);
-  f.Field("method", method);
-  f.Field("intArg", intArg);
-  f.Field("floatArg", floatArg);
-  f.Field("boolArg", boolArg);
-  f.Field("stringArg", stringArg);
-}
-
 void ClickActions::Register(std::string component, std::string method, Action action) {
   Table()[{std::move(component), std::move(method)}] = std::move(action);
 }
