@@ -4,6 +4,7 @@
 #include "grass/GrassDrawer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "vehicle/Character.h"
+#include "vehicle/JoystickDrive.h"
 #include "world/CFX_AutoDestructShuriken.h"
 #include "world/Items.h"
 #include "world/LootDrop.h"
@@ -15,6 +16,7 @@ void GameComponents::Register() {
   ComponentRegistry::Register<GrassDrawer>("GrassDrawer");
   ComponentRegistry::Register<Cutter>("Cutter");
   ComponentRegistry::Register<Character>("Character");
+  ComponentRegistry::Register<JoystickDrive>("JoystickDrive");
   ComponentRegistry::Register<Items>("Items");
   ComponentRegistry::Register<LootDrop>("LootDrop");
   ComponentRegistry::Register<TakerLoot>("TakerLoot");
