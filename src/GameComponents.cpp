@@ -4,7 +4,9 @@
 #include "grass/GrassDrawer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "vehicle/Character.h"
+#include "vehicle/Autopilot.h"
 #include "vehicle/JoystickDrive.h"
+#include "vehicle/SaveManager.h"
 #include "world/CFX_AutoDestructShuriken.h"
 #include "world/Items.h"
 #include "world/LootDrop.h"
@@ -17,6 +19,8 @@ void GameComponents::Register() {
   ComponentRegistry::Register<Cutter>("Cutter");
   ComponentRegistry::Register<Character>("Character");
   ComponentRegistry::Register<JoystickDrive>("JoystickDrive");
+  ComponentRegistry::Register<SaveManager>("SaveManager");
+  ComponentRegistry::Register<Autopilot>("Autopilot");
   ComponentRegistry::Register<Items>("Items");
   ComponentRegistry::Register<LootDrop>("LootDrop");
   ComponentRegistry::Register<TakerLoot>("TakerLoot");

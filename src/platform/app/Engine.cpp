@@ -117,6 +117,7 @@ int Engine::Run(const Options& requested) {
     Log::Info("no display found: running headless");
   }
   Application::SetHeadless(options.headless);
+  Application::SetAutopilot(options.autopilot);
   Log::OpenFile();
   Log::Info("Mowfield starting; data directory " + DataDir::Path().string());
 

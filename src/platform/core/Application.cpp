@@ -9,6 +9,7 @@ struct AppState {
   int targetFrameRate = 60;
   bool quit = false;
   bool headless = true;
+  bool autopilot = false;
 };
 AppState& State() {
   static AppState s;
@@ -29,5 +30,7 @@ bool Application::QuitRequested() { return State().quit; }
 void Application::ResetQuit() { State().quit = false; }
 bool Application::IsHeadless() { return State().headless; }
 void Application::SetHeadless(bool headless) { State().headless = headless; }
+bool Application::AutopilotRequested() { return State().autopilot; }
+void Application::SetAutopilot(bool on) { State().autopilot = on; }
 
 }  // namespace platform

@@ -19,6 +19,9 @@ class Application {
   static void ResetQuit();
   static bool IsHeadless();
   static void SetHeadless(bool headless);
+  // The run was asked to drive the vehicle by itself (--autopilot).
+  static bool AutopilotRequested();
+  static void SetAutopilot(bool on);
 };
 
 }  // namespace platform

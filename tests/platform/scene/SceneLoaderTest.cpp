@@ -169,7 +169,7 @@ TEST(SceneBoot, ExecutableLoadsABuildIndexOrAFileAndRefusesBrokenOnes) {
   int status = -1;
   std::string out = RunGame(dataArg + "--scene 1", &status);
   EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("scene loaded: scenes/level1.json"), std::string::npos) << out;
+  EXPECT_NE(out.find("scene loaded: scenes/mowing.json"), std::string::npos) << out;
 
   out = RunGame(dataArg + "--scene 9", &status);
   EXPECT_NE(status, 0);

@@ -1,0 +1,57 @@
+#include "vehicle/Autopilot.h"
+
+#include "grass/GrassDrawer.h"
+#include "platform/core/Application.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+using namespace platform;
+
+void Autopilot::Describe(Fields& f) {
+  f.Field("joystick", joystick);
+  f.Field("arriveDistance", arriveDistance);
+  f.Field("retargetSeconds", retargetSeconds);
+  f.Field("samples", samples);
+}
+
+void Autopilot::OnStart() {
+  if (Application::AutopilotRequested()) engaged_ = true;
+}
+
+bool Autopilot::ChooseTarget() {
+  Vector3 here = Owner().Position();
+  float best = 1e30f;
+  hasTarget_ = false;
+  for (GrassDrawer* field : GetWorld().FindAll<GrassDrawer>()) {
+    if (field->number == 0) continue;
+    for (int i = 0; i < samples; ++i) {
+      auto p = field->GetRandomPos();
+      if (!p) break;
+      float d = (Vector3(p->x, 0, p->z) - Vector3(here.x, 0, here.z)).SqrMagnitude();
+      if (d < best) {
+        best = d;
+        target_ = *p;
+        hasTarget_ = true;
+      }
+    }
+  }
+  sinceChoice_ = 0;
+  return hasTarget_;
+}
+
+void Autopilot::OnUpdate() {
+  if (!engaged_ || !joystick) return;
+  sinceChoice_ += Time::DeltaTime();
+  Vector3 here = Owner().Position();
+  Vector3 to = Vector3(target_.x - here.x, 0, target_.z - here.z);
+  if (!hasTarget_ || to.Magnitude() < arriveDistance || sinceChoice_ > retargetSeconds) {
+    if (!ChooseTarget()) {
+      joystick->Release();
+      return;
+    }
+    to = Vector3(target_.x - here.x, 0, target_.z - here.z);
+  }
+  Vector3 d = to.Normalized();
+  joystick->Hold({d.x, d.z});
+}

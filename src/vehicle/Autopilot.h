@@ -1,0 +1,33 @@
+#pragma once
+// Drives the vehicle by itself when the run asks for it (--autopilot): it pushes the
+// on-screen joystick toward uncut grass, so the demo, the smoke test and the benchmarks
+// play through the same input path as a player. Idle otherwise.
+#include "platform/core/Behaviour.h"
+#include "platform/ui/Joystick.h"
+
+class Autopilot : public platform::Behaviour {
+ public:
+  platform::Ref<platform::ui::Joystick> joystick;
+  float arriveDistance = 0.8f;
+  float retargetSeconds = 4;
+  int samples = 12;  // random uncut points looked at per choice; the nearest wins
+
+  // Forces the autopilot on whatever the command line said (tests).
+  void Engage() { engaged_ = true; }
+  bool HasTarget() const { return hasTarget_; }
+  platform::Vector3 Target() const { return target_; }
+
+  void Describe(platform::Fields& f) override;
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  bool ChooseTarget();
+
+  bool engaged_ = false;
+  bool hasTarget_ = false;
+  platform::Vector3 target_;
+  float sinceChoice_ = 0;
+};
