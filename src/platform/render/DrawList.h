@@ -1,7 +1,8 @@
 #pragma once
 // One frame's submission, built on the CPU (FrameBuilder) and carried out by the GL
-// renderer: a pass per enabled camera, the meshes and grass chunk ranges each pass draws,
-// and the lighting. Pointers stay valid for the frame that built the list only.
+// renderer: a pass per enabled camera, the meshes, grass chunk ranges and particle sprites
+// each pass draws, and the lighting. Pointers stay valid for the frame that built the list
+// only.
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,14 @@ struct DrawList {
     float widthScale;
     bool cutLook;
   };
+  // One live particle as drawn: a camera-facing sprite. Laid out as the GPU reads it.
+  struct ParticleSprite {
+    Vector3 position;  // world
+    float size;        // world units across
+    Vector3 velocity;  // world units per second; sprites stretch along their motion
+    float seed;        // 0..1, the same over the particle's whole life
+    uint8_t color[4];  // gamma RGBA, as authored
+  };
   struct Pass {
     Matrix4 view, projection, viewProjection;
     Vector3 eye;
@@ -42,6 +51,7 @@ struct DrawList {
     uint32_t opaqueBegin = 0, opaqueEnd = 0;    // into opaque
     uint32_t blendedBegin = 0, blendedEnd = 0;  // into blended
     uint32_t grassBegin = 0, grassEnd = 0;      // into grass
+    uint32_t particleBegin = 0, particleEnd = 0;  // into particles, farthest first
   };
   struct Lighting {
     Vector3 sunDirection{0, -1, 0};  // the way the light travels
@@ -51,18 +61,21 @@ struct DrawList {
     float fogStart = 40, fogEnd = 160;
   };
   struct Counts {
-    int drawCalls = 0;  // estimated GL draws: sky, meshes, grass ranges
+    int drawCalls = 0;  // estimated GL draws: sky, meshes, grass ranges, a particle batch a pass
     int meshes = 0;
     int grassRanges = 0;
     int64_t grassInstances = 0;
     int64_t triangles = 0;
     int culledMeshes = 0;
     int culledChunks = 0;
+    int64_t particles = 0;  // sprites over all passes
+    int culledParticles = 0;
   };
 
   std::vector<Pass> passes;
   std::vector<MeshItem> opaque, blended;
   std::vector<GrassItem> grass;
+  std::vector<ParticleSprite> particles;
   std::vector<PointCloud*> clouds;  // each cloud drawn this frame, once
   Lighting lighting;
   Counts counts;
@@ -73,6 +86,7 @@ struct DrawList {
     blended.clear();
     grass.clear();
     clouds.clear();
+    particles.clear();
     counts = {};
   }
 };

@@ -10,6 +10,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshHolder.h"
+#include "platform/render/ParticleBatch.h"
 #include "platform/render/PointCloud.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/SunLight.h"
@@ -61,7 +62,7 @@ void SubsetRange(const PointCloud::Chunk& c, PointSubset subset, uint32_t& first
 
 }  // namespace
 
-void FrameBuilder::Build(RenderRegistry& registry, GrassQuality quality, DrawList& out) {
+void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQuality quality, DrawList& out) {
   out.Clear();
   GatherLighting(registry, out.lighting);
 
@@ -166,14 +167,18 @@ void FrameBuilder::Build(RenderRegistry& registry, GrassQuality quality, DrawLis
     pass.grassEnd = static_cast<uint32_t>(out.grass.size());
     std::sort(out.blended.begin() + pass.blendedBegin, out.blended.end(),
               [](const DrawList::MeshItem& a, const DrawList::MeshItem& b) { return a.viewDepth > b.viewDepth; });
+    ParticleBatch::Append(fx, frustum, forward, pass, out);
     out.passes.push_back(pass);
   }
 
   out.counts.meshes = static_cast<int>(out.opaque.size() + out.blended.size());
   out.counts.grassRanges = static_cast<int>(out.grass.size());
-  int skies = 0;
-  for (const auto& p : out.passes) skies += p.clearSky ? 1 : 0;
-  out.counts.drawCalls = skies + out.counts.meshes + out.counts.grassRanges;
+  int skies = 0, particleBatches = 0;
+  for (const auto& p : out.passes) {
+    skies += p.clearSky ? 1 : 0;
+    particleBatches += p.particleEnd > p.particleBegin ? 1 : 0;
+  }
+  out.counts.drawCalls = skies + out.counts.meshes + out.counts.grassRanges + particleBatches;
 }
 
 }  // namespace platform

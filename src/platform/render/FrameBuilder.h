@@ -1,7 +1,7 @@
 #pragma once
 // Builds a frame's DrawList from the render parts of a world: orders the enabled cameras,
-// culls meshes and grass chunks against each camera, picks the grass thinning per chunk
-// and gathers the lighting. Pure CPU work with no GL; reuses the list's storage, so a
+// culls meshes, grass chunks and particle sprites against each camera, picks the grass
+// thinning per chunk and gathers the lighting. Pure CPU work with no GL; reuses the list's storage, so a
 // steady scene allocates nothing.
 #include <cstdint>
 #include <unordered_set>
@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class FxSystem;
 class RenderRegistry;
 
 class FrameBuilder {
@@ -19,7 +20,8 @@ class FrameBuilder {
   // Longest blade (world units at length 1) the culling boxes allow for.
   static constexpr float kBladeReach = 0.9f;
 
-  void Build(RenderRegistry& registry, GrassQuality quality, DrawList& out);
+  // `fx` (the world's effects system, whose particles each pass draws) may be null.
+  void Build(RenderRegistry& registry, const FxSystem* fx, GrassQuality quality, DrawList& out);
 
  private:
   struct Candidate {

@@ -31,6 +31,10 @@ constexpr GLsizei kShapeCount[3] = {7, 5, 3};
 
 constexpr Vector4 kFarAway{0, -1e5f, 0, 0};  // where nothing bends grass
 
+constexpr float kQuad[] = {-1, -1, 1, -1, -1, 1, 1, 1};  // a triangle strip
+static_assert(sizeof(DrawList::ParticleSprite) == 36, "the particle shader reads this layout");
+constexpr size_t kMinParticleCapacity = 256;
+
 struct ShaderEntry {
   const char* name;
   const char* file;
@@ -38,7 +42,7 @@ struct ShaderEntry {
 };
 constexpr ShaderEntry kShaders[] = {
     {"Lit", "lit", nullptr},     {"Unlit", "lit", "UNLIT"},    {"Grass", "grass", nullptr},
-    {"GrassCut", "grass", "CUT"}, {"Sky", "sky", nullptr},
+    {"GrassCut", "grass", "CUT"}, {"Sky", "sky", nullptr},    {"Particle", "particle", nullptr},
 };
 
 GLuint Compile(GLenum stage, const std::string& src, std::string* error) {
@@ -76,7 +80,7 @@ void Uniform(GLint loc, const Matrix4& m) {
 struct GlRenderer::Program {
   GLuint id = 0;
   bool grass = false;
-  GLint model = -1, viewProj = -1, invViewProj = -1, eye = -1, color = -1, mainTex = -1, hasTexture = -1, time = -1,
+  GLint model = -1, view = -1, proj = -1, viewportHeight = -1, viewProj = -1, invViewProj = -1, eye = -1, color = -1, mainTex = -1, hasTexture = -1, time = -1,
         widthScale = -1, sunDir = -1, sunColor = -1, skyColor = -1, groundColor = -1, horizonColor = -1, ambient = -1,
         fogStart = -1, fogEnd = -1;
   std::unordered_map<std::string, GLint> globals;  // location by global name, -1 when absent
@@ -129,6 +133,9 @@ GlRenderer::~GlRenderer() {
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t->id);
   glDeleteBuffers(1, &bladeVbo_);
   glDeleteVertexArrays(1, &skyVao_);
+  glDeleteBuffers(1, &quadVbo_);
+  glDeleteBuffers(1, &particleVbo_);
+  glDeleteVertexArrays(1, &particleVao_);
   glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -170,6 +177,9 @@ bool GlRenderer::Build(const std::string& name, const std::string& file, std::ve
   p->grass = file == "grass";
   auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };
   p->model = loc("u_Model");
+  p->view = loc("u_View");
+  p->proj = loc("u_Proj");
+  p->viewportHeight = loc("u_ViewportHeight");
   p->viewProj = loc("u_ViewProj");
   p->invViewProj = loc("u_InvViewProj");
   p->eye = loc("u_Eye");
@@ -201,6 +211,20 @@ bool GlRenderer::Init(bool gles, std::string* error) {
   glBindBuffer(GL_ARRAY_BUFFER, bladeVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof kBlades, kBlades, GL_STATIC_DRAW);
   glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &quadVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
+  glGenBuffers(1, &particleVbo_);
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
+  for (GLuint a = 1; a <= 3; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
   glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -213,7 +237,7 @@ bool GlRenderer::Init(bool gles, std::string* error) {
 GlRenderer::Program* GlRenderer::ProgramFor(const std::string& shader, bool points) {
   if (points) return programs_[shader == "GrassCut" ? "GrassCut" : "Grass"].get();
   auto it = programs_.find(shader);
-  if (it != programs_.end() && !it->second->grass && shader != "Sky") return it->second.get();
+  if (it != programs_.end() && !it->second->grass && shader != "Sky" && shader != "Particle") return it->second.get();
   if (std::find(missingShaders_.begin(), missingShaders_.end(), shader) == missingShaders_.end()) {
     missingShaders_.push_back(shader);
     Log::Error("renderer: no mesh shader '" + shader + "'; drawing with Lit");
@@ -384,6 +408,7 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   while (glGetError() != GL_NO_ERROR) {
   }  // left by others (ImGui's back end on ES leaves one each frame)
   for (PointCloud* cloud : list.clouds) Upload(*cloud, bytes);
+  UploadParticles(list, bytes);
 
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
@@ -463,6 +488,7 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
+    DrawParticles(list, pass, time);
   }
 
   glBindVertexArray(0);
@@ -481,6 +507,47 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
     Log::Error(std::string("renderer: GL error ") + code + " while drawing");
   }
   return bytes;
+}
+
+void GlRenderer::UploadParticles(const DrawList& list, int64_t& bytes) {
+  if (list.particles.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  // Re-specifying the store each frame lets the driver hand out fresh memory instead of
+  // waiting for last frame's draws to finish reading; it only grows, by doubling.
+  if (list.particles.size() > particleCapacity_)
+    particleCapacity_ = std::max({list.particles.size(), particleCapacity_ * 2, kMinParticleCapacity});
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(DrawList::ParticleSprite)), nullptr,
+               GL_STREAM_DRAW);
+  GLsizeiptr size = static_cast<GLsizeiptr>(list.particles.size() * sizeof(DrawList::ParticleSprite));
+  glBufferSubData(GL_ARRAY_BUFFER, 0, size, list.particles.data());
+  bytes += size;
+}
+
+void GlRenderer::DrawParticles(const DrawList& list, const DrawList::Pass& pass, float time) {
+  if (pass.particleEnd <= pass.particleBegin) return;
+  Program& p = *programs_["Particle"];
+  UsePass(p, list, pass, time);
+  Uniform(p.view, pass.view);
+  Uniform(p.proj, pass.projection);
+  Uniform(p.viewportHeight, static_cast<float>(pass.rect.height));
+  // Over the scene's depth, without writing it: sprites never hide one another, so their
+  // back-to-front order alone decides how they blend.
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  using Sprite = DrawList::ParticleSprite;
+  const char* base = reinterpret_cast<const char*>(static_cast<uintptr_t>(pass.particleBegin) * sizeof(Sprite));
+  constexpr GLsizei kStride = sizeof(Sprite);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kStride, base + offsetof(Sprite, position));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, base + offsetof(Sprite, velocity));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, base + offsetof(Sprite, color));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(pass.particleEnd - pass.particleBegin));
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void GlRenderer::Sweep() {

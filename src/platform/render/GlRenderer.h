@@ -1,7 +1,8 @@
 #pragma once
 // Carries out a DrawList with OpenGL 3.3 core / ES 3.0: the sky, lit meshes, grass
-// instanced from each cloud's one instance buffer (only changed ranges re-sent), and the
-// back-buffer read for screenshots. Needs a current GL context for its whole life.
+// instanced from each cloud's one instance buffer (only changed ranges re-sent), particle
+// sprites instanced from one buffer streamed each frame, and the back-buffer read for
+// screenshots. Needs a current GL context for its whole life.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ class GlRenderer {
   unsigned TextureFor(Texture* texture);
   void UsePass(Program& p, const DrawList& list, const DrawList::Pass& pass, float time);
   void SetMaterial(Program& p, const Material& m, const Matrix4& model);
+  void UploadParticles(const DrawList& list, int64_t& bytes);
+  void DrawParticles(const DrawList& list, const DrawList::Pass& pass, float time);
   void Sweep();
 
   bool gles_ = false;
@@ -56,6 +59,9 @@ class GlRenderer {
   std::vector<unsigned> reportedErrors_;
   unsigned bladeVbo_ = 0;
   unsigned skyVao_ = 0;
+  unsigned quadVbo_ = 0;  // a sprite's four corners
+  unsigned particleVao_ = 0, particleVbo_ = 0;
+  size_t particleCapacity_ = 0;  // sprites the particle buffer holds
   unsigned whiteTexture_ = 0;
   uint64_t frame_ = 0;
   std::vector<PointCloud::SlotRange> ranges_;

@@ -29,6 +29,7 @@ void Inspector::Draw(World& world, const RenderStats& stats, GrassQuality& quali
   ImGui::Text("grass ranges %d  blades %lld", c.grassRanges, static_cast<long long>(c.grassInstances));
   ImGui::Text("triangles %lld  culled %d meshes, %d chunks", static_cast<long long>(c.triangles), c.culledMeshes,
               c.culledChunks);
+  ImGui::Text("particles %lld  culled %d", static_cast<long long>(c.particles), c.culledParticles);
   ImGui::Text("uploaded %.1f KB", stats.uploadBytes / 1024.0);
   int q = static_cast<int>(quality);
   if (ImGui::Combo("grass quality", &q, "Low\0Medium\0High\0")) quality = static_cast<GrassQuality>(q);

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/fx/FxSystem.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/Inspector.h"
@@ -89,7 +90,7 @@ void RenderSystem::RequestScreenshot(std::string path) {
 }
 
 const DrawList& RenderSystem::BuildDrawList() {
-  builder_.Build(registry_, quality_, list_);
+  builder_.Build(registry_, FxSystem::Of(world_), quality_, list_);
   return list_;
 }
 

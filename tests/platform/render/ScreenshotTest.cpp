@@ -1,10 +1,13 @@
-// Renders the sandbox scene in a real window under a virtual X server and checks the
-// picture by its statistics: sky above, lit boxes in their colours, grass where the field
-// lies and paler stubble on the mown patch. Skips itself where xvfb-run is not installed.
+// Renders scenes in a real window under a virtual X server and checks the pictures by
+// their statistics: in the sandbox, sky above, lit boxes in their colours, grass where the
+// field lies and paler stubble on the mown patch; in a scene of its own, a particle burst
+// where it floats and not where a box hides it. Skips itself where xvfb-run is not
+// installed.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -25,28 +28,37 @@ struct Image {
   }
 };
 
+// Runs the game on `scene` for `frames` frames and loads its screenshot; the exit status.
+int Shoot(const std::string& scene, const TempDir& dir, int frames, Image& image) {
+  std::string shot = (dir.path() / "shot.png").string();
+  // Leak checking stays off in the child: the GL driver and D-Bus keep allocations to the
+  // end of the process that are not the game's (sanitizer builds would fail on them).
+  std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" ") +
+                    MOWFIELD_BINARY + " --scene " + scene + " --screenshot " + shot + " --frames " +
+                    std::to_string(frames) + " --data-dir " + (dir.path() / "data").string() + " > " +
+                    (dir.path() / "out.txt").string() + " 2>&1";
+  int status = -1;
+  // Parallel test runs can race for a display number; try again a couple of times.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    status = std::system(cmd.c_str());
+    if (status == 0) break;
+  }
+  int channels = 0;
+  image.px.reset(stbi_load(shot.c_str(), &image.w, &image.h, &channels, 3));
+  return status;
+}
+
+bool HasXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
 bool IsGreen(Color c) { return c.g > c.r * 1.1f && c.g > c.b * 1.25f; }
 float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
 class SandboxScreenshot : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return;
+    if (!HasXvfb()) return;
     dir_ = new TempDir();
-    std::string shot = (dir_->path() / "sandbox.png").string();
-    // Leak checking stays off in the child: the GL driver and D-Bus keep allocations to the
-    // end of the process that are not the game's (sanitizer builds would fail on them).
-    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" ") + MOWFIELD_BINARY + " --scene " +
-                      MOWFIELD_SOURCE_DIR + "/assets/scenes/sandbox.json --screenshot " + shot +
-                      " --frames 3 --data-dir " + (dir_->path() / "data").string() + " > " +
-                      (dir_->path() / "out.txt").string() + " 2>&1";
-    // Parallel test runs can race for a display number; try again a couple of times.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      status_ = std::system(cmd.c_str());
-      if (status_ == 0) break;
-    }
-    int channels = 0;
-    image_.px.reset(stbi_load(shot.c_str(), &image_.w, &image_.h, &channels, 3));
+    status_ = Shoot(std::string(MOWFIELD_SOURCE_DIR) + "/assets/scenes/sandbox.json", *dir_, 3, image_);
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -164,6 +176,92 @@ TEST_F(SandboxScreenshot, BoxesShowTheirMaterialColours) {
   Color r = image_.At(static_cast<int>(red.x), static_cast<int>(red.y));
   EXPECT_GT(r.r, r.g + 0.2f);
   EXPECT_GT(r.r, r.b + 0.2f);
+}
+
+// A magenta burst floats in front of a grey backdrop, straight ahead of the camera;
+// a second one sits behind a box on the left, where nothing of it may show.
+constexpr const char* kParticleScene = R"({
+  "objects": [
+    {"name": "Main Camera", "position": [0, 1, -5],
+     "components": [{"type": "Camera", "fields": {"isMain": true, "fieldOfView": 55}}]},
+    {"name": "Backdrop", "position": [0, 1, 6], "components": [
+      {"type": "MeshHolder", "fields": {"primitive": "box", "size": [12, 8, 0.2]}},
+      {"type": "MeshDrawer", "fields": {"color": [0.5, 0.5, 0.5, 1]}}]},
+    {"name": "Screen", "position": [-2.5, 1, 0], "components": [
+      {"type": "MeshHolder", "fields": {"primitive": "box", "size": [1.5, 1.5, 0.3]}},
+      {"type": "MeshDrawer", "fields": {"color": [0.9, 0.9, 0.9, 1]}}]},
+    {"name": "Burst", "position": [0, 1, 0], "components": [
+      {"type": "ParticleSystem", "fields": {"looping": false, "emissionRate": 0, "burstCount": 200,
+        "startSpeed": [0, 0], "startLifetime": [10, 10], "startSize": [0.12, 0.12], "shape": "Sphere",
+        "shapeRadius": 0.6, "startColor": [1, 0, 1, 1]}}]},
+    {"name": "Hidden burst", "position": [-4, 1, 3], "components": [
+      {"type": "ParticleSystem", "fields": {"looping": false, "emissionRate": 0, "burstCount": 100,
+        "startSpeed": [0, 0], "startLifetime": [10, 10], "startSize": [0.12, 0.12], "shape": "Sphere",
+        "shapeRadius": 0.3, "startColor": [1, 0, 1, 1]}}]}
+  ]
+})";
+
+bool IsMagenta(Color c) { return c.r > 0.55f && c.b > 0.55f && c.g < 0.3f; }
+
+class ParticleScreenshot : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!HasXvfb()) return;
+    dir_ = new TempDir();
+    std::string scene = (dir_->path() / "particles.json").string();
+    std::ofstream(scene) << kParticleScene;
+    status_ = Shoot(scene, *dir_, 5, image_);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    if (!dir_) GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_EQ(status_, 0) << "mowfield exited with " << status_;
+    ASSERT_TRUE(image_.px) << "no screenshot written";
+    ASSERT_EQ(image_.w, 1280);
+    ASSERT_EQ(image_.h, 720);
+    Screen::SetSize(1280, 720);
+    auto& o = h.Make("Main Camera");
+    o.SetPosition({0, 1, -5});
+    camera = &o.Add<Camera>();
+    camera->fieldOfView = 55;
+  }
+
+  static TempDir* dir_;
+  static int status_;
+  static Image image_;
+  SceneHarness h;
+  Camera* camera = nullptr;
+};
+
+TempDir* ParticleScreenshot::dir_ = nullptr;
+int ParticleScreenshot::status_ = -1;
+Image ParticleScreenshot::image_;
+
+TEST_F(ParticleScreenshot, BurstShowsWhereItFloatsAndNotBehindTheBox) {
+  Vector3 burst = camera->WorldToScreen({0, 1, 0});
+  // The burst's ball, widened by a sprite and a little blur at its edge.
+  float reach = camera->WorldToScreen({0.6f + 0.15f, 1, 0}).x - burst.x;
+  Vector3 lo = camera->WorldToScreen({-2.5f - 0.75f, 1 + 0.75f, -0.15f});
+  Vector3 hi = camera->WorldToScreen({-2.5f + 0.75f, 1 - 0.75f, -0.15f});
+  int inBall = 0, behindBox = 0, elsewhere = 0, ballPixels = 0;
+  for (int y = 0; y < image_.h; ++y)
+    for (int x = 0; x < image_.w; ++x) {
+      float dx = x - burst.x, dy = y - burst.y;
+      bool ball = dx * dx + dy * dy < reach * reach;
+      bool box = x > lo.x && x < hi.x && y > lo.y && y < hi.y;
+      ballPixels += ball ? 1 : 0;
+      if (!IsMagenta(image_.At(x, y))) continue;
+      (ball ? inBall : box ? behindBox : elsewhere) += 1;
+    }
+  EXPECT_GT(inBall, ballPixels / 3) << "the burst covers much of its ball";
+  EXPECT_EQ(behindBox, 0) << "sprites are depth-tested against the box in front of them";
+  EXPECT_EQ(elsewhere, 0) << "no sprite lands outside its burst";
+  // The box itself still shows (particles write no colour where they are hidden).
+  Color boxMiddle = image_.At(static_cast<int>((lo.x + hi.x) / 2), static_cast<int>((lo.y + hi.y) / 2));
+  EXPECT_GT(boxMiddle.g, 0.5f);
 }
 
 }  // namespace
