@@ -6,7 +6,14 @@
 #include <cmath>
 
 #include "../tests/grass/GrassLiteralReference.h"
+#include "grass/GrassDrawer.h"
 #include "grass/GrassPointSet.h"
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/storage/DataDir.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/core/Quaternion.h"
 
 namespace {
@@ -177,11 +184,61 @@ void BM_CreateVaried(benchmark::State& state) {
   state.counters["bytes/point"] = static_cast<double>(set.MemoryBytes()) / set.GetAllPoint();
 }
 
+// The whole call the cutting volume makes: the point set's cut plus the field's own work
+// (the shared point cloud's cut flags, counters, the cut event). No loot or effect
+// templates, so spawning is not in the figure.
+class BenchField {
+ public:
+  explicit BenchField(int64_t points) {
+    // A field saves its cut state when it goes: keep that away from the player's saves,
+    // and start every field fresh.
+    static const auto dir = std::filesystem::temp_directory_path() / "mowfield-grass-bench";
+    std::filesystem::remove_all(dir);
+    platform::DataDir::Override(dir);
+    platform::Log::SetEcho(false);
+    platform::SceneObject& o = world_.CreateUnbornObject("Grass");
+    o.SetLocalPosition({3, 0, -2});
+    o.SetLocalRotation(platform::Quaternion::Euler(0, 30, 0));
+    auto& holder = o.Add<platform::MeshHolder>();
+    holder.primitive = "plane";
+    holder.size = {SideFor(points), 0, SideFor(points)};
+    field_ = &o.Add<GrassDrawer>();
+    world_.Awaken(o);
+  }
+  GrassDrawer& Field() { return *field_; }
+
+ private:
+  platform::World world_;
+  GrassDrawer* field_;
+};
+
+void BM_FieldCut(benchmark::State& state) {
+  auto bench = std::make_unique<BenchField>(state.range(0));
+  LanePath path(SideFor(state.range(0)));
+  int64_t cut = 0;
+  for (auto _ : state) {
+    Vector3 hit;
+    if (!path.Next(hit)) {
+      state.PauseTiming();
+      bench = std::make_unique<BenchField>(state.range(0));
+      path.Restart();
+      path.Next(hit);
+      state.ResumeTiming();
+    }
+    const int before = bench->Field().number2;
+    bench->Field().Cutter(hit, kRadius);
+    cut += bench->Field().number2 - before;
+  }
+  state.counters["points"] = static_cast<double>(bench->Field().GetAllPoint());
+  state.counters["cut/call"] = benchmark::Counter(static_cast<double>(cut), benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_Cut)->Name("Cut")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CutLiteral)->Name("CutLiteral")->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CutLiteral)->Name("CutLiteral")->Arg(1000000)->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CutNothing)->Name("CutNothing")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Create)->Name("Create")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldCut)->Name("FieldCut")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CreateVaried)->Name("CreateVaried")->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
