@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/fx/FxSystem.h"
@@ -33,7 +34,9 @@ void ParticleBatch::Append(const FxSystem* fx, const Frustum& frustum, Vector3 f
   for (const ParticleSystem* system : fx->ParticleSystems()) {
     if (!system->IsActiveAndEnabled()) continue;
     for (const Particle& p : system->Particles()) {
-      if (p.size <= 0 || p.color.a <= 0) continue;
+      if (!(p.size > 0) || p.color.a <= 0) continue;
+      // A broken value (a NaN speed from a scene file) would also break the sort's order.
+      if (!std::isfinite(p.position.x + p.position.y + p.position.z + p.size)) continue;
       float reach = p.size * 0.5f * kReach;
       Bounds box;
       box.center = p.position;

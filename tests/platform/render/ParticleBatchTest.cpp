@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,18 @@ TEST_F(ParticleBatchScene, OnlyActiveEnabledSystemsWithVisibleParticlesDraw) {
   EXPECT_EQ(Build().counts.particles, 10);
   shown.Stop(true, true);
   EXPECT_EQ(Build().counts.particles, 0);
+}
+
+TEST_F(ParticleBatchScene, ParticlesWithBrokenNumbersAreLeftOut) {
+  AddCamera("Cam", {0, 0, -10});
+  AddBurst("Fine", {0, 0, 0}, 20, 2.0f);
+  auto& broken = AddBurst("Broken", {0, 0, 1}, 20, 2.0f);
+  broken.startSpeed = {std::nanf(""), std::nanf("")};
+  h.Step(2);
+  ASSERT_EQ(broken.ParticleCount(), 20);
+  const DrawList& list = Build();
+  EXPECT_EQ(list.counts.particles, 20);
+  for (const auto& s : list.particles) EXPECT_TRUE(std::isfinite(s.position.x));
 }
 
 TEST_F(ParticleBatchScene, ASpritesSeedStaysWithItsParticle) {
