@@ -3,6 +3,7 @@
 #include "grass/Cutter.h"
 #include "grass/GrassDrawer.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/UIManager.h"
 #include "vehicle/Character.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/JoystickDrive.h"
@@ -22,6 +23,7 @@ void GameComponents::Register() {
   ComponentRegistry::Register<SaveManager>("SaveManager");
   ComponentRegistry::Register<Autopilot>("Autopilot");
   ComponentRegistry::Register<Items>("Items");
+  ComponentRegistry::Register<UIManager>("UIManager");
   ComponentRegistry::Register<LootDrop>("LootDrop");
   ComponentRegistry::Register<TakerLoot>("TakerLoot");
   ComponentRegistry::Register<CFX_AutoDestructShuriken>("CFX_AutoDestructShuriken");

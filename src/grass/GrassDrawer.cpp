@@ -9,7 +9,7 @@
 #include "platform/render/MeshDrawer.h"
 #include "platform/scene/Spawn.h"
 #include "platform/storage/DataDir.h"
-#include "platform/storage/Preferences.h"
+#include "save/PreferenceKeys.h"
 #include "save/SaveFile.h"
 #include "save/ZonesData.h"
 #include "world/CFX_AutoDestructShuriken.h"
@@ -46,7 +46,7 @@ void GrassDrawer::OnCreate() {
   } else {
     Log::Error("grass field " + Owner().Path() + " has no mesh to take its size from");
   }
-  levelGrass = levelGrass + Preferences::GetInt("MaxLvlGrass", 0);
+  levelGrass = levelGrass + PreferenceKeys::Get(PreferenceKeys::kMaxLvlGrass);
   if (!LoadGame()) GenerateGrid(sx, sz);
   ColorGround();
   BuildCloud();
@@ -150,7 +150,8 @@ std::string GrassDrawer::ParentName() const {
 }
 
 std::string GrassDrawer::SavePath() const {
-  std::string name = ParentName() + Owner().Name() + std::to_string(Preferences::GetInt("FinishAll", 0)) + ".dat";
+  std::string name =
+      ParentName() + Owner().Name() + std::to_string(PreferenceKeys::Get(PreferenceKeys::kFinishAll)) + ".dat";
   // Object names come from scene files; a separator in one must not lead the file
   // elsewhere than the data directory.
   for (char& c : name)

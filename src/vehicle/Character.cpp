@@ -1,6 +1,32 @@
 #include "vehicle/Character.h"
 
+#include "save/SaveDataPlayer.h"
+#include "save/SaveSlot.h"
+
 void Character::Describe(platform::Fields& f) {
   f.Field("levelCharacter", levelCharacter);
   f.Field("findKey", findKey);
+}
+
+void Character::OnCreate() { LoadGame(); }
+
+void Character::OnAppPause(bool paused) {
+  if (paused) SaveGame();
+}
+
+void Character::OnDestroy() { SaveGame(); }
+
+void Character::LoadGame() {
+  SaveDataPlayer data;
+  if (SaveSlot::kPlayer.Load(data) != SaveFileStatus::Loaded) return;
+  levelCharacter = data.levelCharacter;
+  findKey = data.findKey;
+  SaveSlot::kPlayer.LogLoaded();
+}
+
+void Character::SaveGame() {
+  SaveDataPlayer data;
+  data.levelCharacter = levelCharacter;
+  data.findKey = findKey;
+  SaveSlot::kPlayer.Save(data);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The player's mowing vehicle. This first cut holds the saved state the cutting volume
-// and the save files touch; driving, upgrades and boosts arrive with the vehicle work.
+// and the save file touch; driving, upgrades and boosts arrive with the vehicle work.
 #include "platform/core/Behaviour.h"
 
 class Character : public platform::Behaviour {
@@ -9,4 +9,13 @@ class Character : public platform::Behaviour {
   bool findKey = false;
 
   void Describe(platform::Fields& f) override;
+
+ protected:
+  void OnCreate() override;
+  void OnAppPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  void LoadGame();
+  void SaveGame();
 };

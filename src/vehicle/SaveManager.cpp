@@ -4,14 +4,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/SceneList.h"
-#include "platform/storage/Preferences.h"
+#include "save/PreferenceKeys.h"
 
 using namespace platform;
 
 void SaveManager::OnStart() {
-  int index = Preferences::GetInt("Index_Level", 1);
+  int index = PreferenceKeys::Get(PreferenceKeys::kIndexLevel);
   Log::Info("Load scene index - " + std::to_string(index));
-  Log::Info("Load max level grass - " + std::to_string(Preferences::GetInt("MaxLvlGrass", 0)));
+  Log::Info("Load max level grass - " + std::to_string(PreferenceKeys::Get(PreferenceKeys::kMaxLvlGrass)));
   // Only a level exit writes the key, always with a level's index; a value from elsewhere
   // (an edited or older preferences file) must not leave the player on an empty screen.
   if (index < 1 || index >= SceneList::Count()) {

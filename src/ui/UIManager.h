@@ -1,0 +1,34 @@
+#pragma once
+// The level's user-interface manager. This first cut is its economy and save side: the
+// one balance, the single entry for changing it, the six upgrade levels, and their save
+// file. The menu, texts and heads-up display arrive with the interface work.
+#include "platform/core/Behaviour.h"
+
+class UIManager : public platform::Behaviour {
+ public:
+  // The scene's manager; set at creation when empty or destroyed.
+  static platform::Ref<UIManager> instance;
+
+  int countMoney = 0;
+  int currentLvlTrimmer = 0;
+  int currentLvlEngine = 0;
+  int currentLvlCountBlades = 0;
+  int currentLvlStrBlades = 0;
+  int currentLvlSpeedMove = 0;
+  int currentLvlSizeMower = 0;
+  // The balance read from the save file, added on the first frame.
+  int tempMoney = 0;
+
+  // Every change of the balance goes through here; a negative count is a payment.
+  void AddMoney(int count);
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnAppPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  void LoadGame();
+  void SaveGame();
+};
