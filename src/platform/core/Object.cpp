@@ -19,6 +19,8 @@ std::vector<uint32_t>& FreeList() {
 }  // namespace
 
 Object::Object() {
+  static uint64_t nextSerial = 1;
+  serial_ = nextSerial++;
   auto& slots = Slots();
   auto& free = FreeList();
   uint32_t index;

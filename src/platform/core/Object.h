@@ -21,11 +21,15 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   ObjectId Id() const { return id_; }
+  // Creation order within the process: unlike slot indices, which depend on what was freed
+  // before, it orders objects the same way on every run of the same scene.
+  uint64_t Serial() const { return serial_; }
   // The live object in a slot, or null once it is gone.
   static Object* Resolve(ObjectId id);
 
  private:
   ObjectId id_;
+  uint64_t serial_;
 };
 
 }  // namespace platform

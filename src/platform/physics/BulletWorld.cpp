@@ -452,8 +452,7 @@ void BulletWorld::CollectTriggerPairs(std::vector<TriggerTracker::Pair>& out) co
       if (!pa || !pb || pa == pb || !(pa->trigger || pb->trigger) || !(pa->moving || pb->moving)) continue;
       if ((pa->owner && pa->owner == pb->owner) || !layers_.Collide(pa->layer, pb->layer)) continue;
       if (!pa->collider->IsActiveAndEnabled() || !pb->collider->IsActiveAndEnabled()) continue;
-      uint64_t ka = TriggerTracker::Key(pa->collider->Id()), kb = TriggerTracker::Key(pb->collider->Id());
-      out.push_back({std::min(ka, kb), std::max(ka, kb)});
+      out.push_back(TriggerTracker::MakePair(*pa->collider, *pb->collider));
       if (!perPoint) break;
     }
   }

@@ -15,11 +15,17 @@ class Collider;
 
 class TriggerTracker {
  public:
-  // One overlapping pair, by collider handle (a < b).
+  // One overlapping pair: ordered by the colliders' creation serials (sa < sb), so that
+  // reports go out in the same order on every run; a and b are their handles.
   struct Pair {
+    uint64_t sa, sb;
     uint64_t a, b;
     auto operator<=>(const Pair&) const = default;
   };
+  static Pair MakePair(const Object& x, const Object& y) {
+    if (y.Serial() < x.Serial()) return MakePair(y, x);
+    return {x.Serial(), y.Serial(), Key(x.Id()), Key(y.Id())};
+  }
   enum class Ending {
     Now,     // the collider may go away after this call: report before returning
     Queued,  // the collider lives on for a while: report with the next delivery

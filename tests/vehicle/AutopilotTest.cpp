@@ -1,0 +1,65 @@
+#include "vehicle/Autopilot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "grass/GrassDrawer.h"
+#include "platform/core/Random.h"
+#include "platform/scene/AssetDir.h"
+#include "platform/scene/SceneList.h"
+#include "support/SceneHarness.h"
+#include "world/TakerLoot.h"
+
+namespace platform::testing {
+namespace {
+
+// FNV-1a over the observable end state: every field's cut list in order, the bag's
+// stack and the vehicle's place.
+struct StateHash {
+  uint64_t h = 1469598103934665603ull;
+  void Add(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    Add(&v, sizeof v);
+  }
+};
+
+uint64_t RunAutopilot(uint64_t seed, float seconds, int* cutOut) {
+  SceneHarness h(1.0f / 60.0f, seed);
+  SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
+  h.Step();
+  h.world().FindFirst<Autopilot>()->Engage();
+  h.StepSeconds(seconds);
+  StateHash hash;
+  int cut = 0;
+  for (GrassDrawer* field : h.world().FindAll<GrassDrawer>()) {
+    auto lists = field->Lists();
+    cut += lists.number2;
+    for (const auto& p : lists.positions2) hash.Add(p);
+  }
+  auto* bag = h.world().FindFirst<TakerLoot>();
+  hash.Add(bag->listObjects.size());
+  hash.Add(h.world().FindWithTag("Player")->Position());
+  *cutOut = cut;
+  return hash.h;
+}
+
+TEST(Autopilot, MowsAndASeededRunIsExactlyRepeatable) {
+  int cutA = 0, cutB = 0, cutC = 0;
+  uint64_t a = RunAutopilot(11, 6, &cutA);
+  uint64_t b = RunAutopilot(11, 6, &cutB);
+  uint64_t c = RunAutopilot(12, 6, &cutC);
+  EXPECT_GT(cutA, 1000) << "six seconds of driving mow a good part of a field";
+  EXPECT_EQ(a, b) << "same seed, same frames: same end state";
+  EXPECT_EQ(cutA, cutB);
+  EXPECT_NE(a, c) << "the seed reaches the simulation";
+  std::printf("autopilot end-state hash (seed 11, 6 s): %016llx, %d points cut\n",
+              static_cast<unsigned long long>(a), cutA);
+}
+
+}  // namespace
+}  // namespace platform::testing
