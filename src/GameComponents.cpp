@@ -1,5 +1,7 @@
 #include "GameComponents.h"
 
+#include "collection/CollectionRoom.h"
+#include "collection/CollectionRoomItem.h"
 #include "grass/Cutter.h"
 #include "grass/GrassDrawer.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -24,6 +26,8 @@ void GameComponents::Register() {
   ComponentRegistry::Register<Autopilot>("Autopilot");
   ComponentRegistry::Register<Items>("Items");
   ComponentRegistry::Register<UIManager>("UIManager");
+  ComponentRegistry::Register<CollectionRoom>("CollectionRoom");
+  ComponentRegistry::Register<CollectionRoomItem>("CollectionRoomItem");
   ComponentRegistry::Register<LootDrop>("LootDrop");
   ComponentRegistry::Register<TakerLoot>("TakerLoot");
   ComponentRegistry::Register<CFX_AutoDestructShuriken>("CFX_AutoDestructShuriken");

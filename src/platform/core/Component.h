@@ -47,6 +47,7 @@ class Component : public Object {
   bool created_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool destroying_ = false;
+  bool destroyed_ = false;  // its destruction handlers have run
 };
 
 }  // namespace platform

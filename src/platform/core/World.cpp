@@ -135,7 +135,9 @@ void World::Unlink(SceneObject& o) {
 }
 
 void World::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
   c.destroying_ = true;
+  c.destroyed_ = true;
   DisableComponent(c);
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     routines_.StopAll(*b);
@@ -147,11 +149,23 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyNow(SceneObject& o) {
+  RunDestroyHandlers(o);
+  Delete(o);
+}
+
+void World::RunDestroyHandlers(SceneObject& o) {
   o.destroying_ = true;
-  // Children first; copy because handlers may touch the hierarchy.
+  // Children first; copy because handlers may touch the hierarchy. Nothing is freed yet,
+  // so every handler of the tree can still read the others (an owner saving what its
+  // children hold, say).
   auto children = o.children_;
-  for (SceneObject* c : children) DestroyNow(*c);
+  for (SceneObject* c : children) RunDestroyHandlers(*c);
   for (size_t i = 0; i < o.components_.size(); ++i) DestroyComponentNow(*o.components_[i]);
+}
+
+void World::Delete(SceneObject& o) {
+  auto children = o.children_;
+  for (SceneObject* c : children) Delete(*c);
   Unlink(o);
   --objectCount_;
   delete &o;
@@ -180,22 +194,24 @@ void World::ProcessDestroyQueue() {
 }
 
 void World::UnloadScene() {
-  auto roots = roots_;
-  for (SceneObject* r : roots)
-    if (!r->keep_) r->destroying_ = true;
-  for (SceneObject* r : roots)
-    if (!r->keep_) DestroyNow(*r);
+  std::vector<SceneObject*> doomed;
+  for (SceneObject* r : roots_)
+    if (!r->keep_) doomed.push_back(r);
+  DestroyTrees(doomed);
   ProcessDestroyQueue();
 }
 
 void World::DestroyAll() {
-  while (!roots_.empty()) {
-    auto roots = roots_;
-    for (SceneObject* r : roots) r->destroying_ = true;
-    for (SceneObject* r : roots) DestroyNow(*r);
-  }
+  // Handlers may make new objects; keep going until none is left.
+  while (!roots_.empty()) DestroyTrees(roots_);
   destroyQueue_.clear();
   CompactBehaviours();
+}
+
+void World::DestroyTrees(std::vector<SceneObject*> trees) {
+  for (SceneObject* r : trees) r->destroying_ = true;
+  for (SceneObject* r : trees) RunDestroyHandlers(*r);
+  for (SceneObject* r : trees) Delete(*r);
 }
 
 void World::CompactBehaviours() {

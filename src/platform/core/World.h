@@ -81,6 +81,9 @@ class World {
   void DisableComponent(Component& c);
   void ActivationChanged(SceneObject& o, bool nowActive);
   void DestroyNow(SceneObject& o);
+  void RunDestroyHandlers(SceneObject& o);
+  void Delete(SceneObject& o);
+  void DestroyTrees(std::vector<SceneObject*> trees);
   void DestroyComponentNow(Component& c);
   void ProcessDestroyQueue();
   void RunStarts();

@@ -124,6 +124,29 @@ TEST(World, DestroyIsDeferredChildrenFirstAndRefsGoNull) {
   EXPECT_EQ(h.world().FindAll<Recorder>().size(), 0u);
 }
 
+TEST(World, DestructionHandlersOfATreeCanStillReadEachOther) {
+  struct Owner : Behaviour {
+    Ref<SceneObject> child;
+    std::string* seen;
+    void OnDestroy() override { *seen = child ? child->Name() : "gone"; }
+  };
+  for (bool wholeScene : {false, true}) {
+    std::string seen;
+    SceneHarness h;
+    auto& parent = h.Make("parent");
+    auto& owner = parent.Add<Owner>();
+    owner.child = &h.Make("child", &parent);
+    owner.seen = &seen;
+    if (wholeScene) {
+      h.world().UnloadScene();
+    } else {
+      h.world().Destroy(parent);
+      h.Step();
+    }
+    EXPECT_EQ(seen, "child") << (wholeScene ? "scene unload" : "deferred destroy");
+  }
+}
+
 TEST(World, StaleRefNeverReachesANewObjectInTheSameSlot) {
   SceneHarness h;
   auto& a = h.Make("a");

@@ -1,0 +1,50 @@
+#pragma once
+// The room of found collectibles: one piece per item id, filmed by a camera of its own,
+// shown one at a time; a newly found item waits in newListItems until its reward (1000
+// money) is claimed. Found items, claims and the new-item list are saved.
+#include <map>
+#include <vector>
+
+#include "collection/CollectionRoomItem.h"
+#include "platform/core/Behaviour.h"
+#include "platform/render/Camera.h"
+#include "world/Items.h"
+
+class CollectionRoom : public platform::Behaviour {
+ public:
+  static platform::Ref<CollectionRoom> instance;
+
+  std::map<int, platform::Ref<CollectionRoomItem>> listCollectionAll;
+  std::vector<int> newListItems;
+  platform::Ref<platform::SceneObject> posShowItem;
+  platform::Ref<platform::Camera> cameraCollection;
+  platform::Ref<platform::Camera> mainCamera;
+  platform::Ref<platform::SceneObject> activatePanel;
+  platform::Ref<platform::SceneObject> canvasMenu;
+  int currentShowItem = 0;
+  std::vector<platform::Ref<Items>> itemsInScene;
+
+  void AddNewItem(int id);
+  void ShowCollection(bool show);
+  void BtnScroll(bool left);
+  void ActivateItem();
+  void ShowItem();
+  int GetNotActivateObject(int id) const;
+
+  // The pieces in the order they were gathered at creation.
+  const std::vector<platform::Ref<CollectionRoomItem>>& Pieces() const { return order_; }
+
+  void Describe(platform::Fields& f) override;
+
+ protected:
+  void OnCreate() override;
+  void OnAppPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  CollectionRoomItem* Piece(int id) const;
+  void LoadGame();
+  void SaveGame();
+
+  std::vector<platform::Ref<CollectionRoomItem>> order_;
+};
