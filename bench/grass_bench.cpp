@@ -56,11 +56,11 @@ class LanePath {
 };
 
 GrassPointSet::GridSpec SpecFor(int64_t points) {
-  GrassPointSet::GridSpec spec;
-  spec.densityX = spec.densityZ = kDensity;
-  spec.sizeX = spec.sizeZ = SideFor(points);
-  spec.colorBg = platform::Color(0.2f, 0.6f, 0.1f, 1);
-  return spec;
+  GrassPointSet::GridSpec layout;
+  layout.densityX = layout.densityZ = kDensity;
+  layout.sizeX = layout.sizeZ = SideFor(points);
+  layout.colorBg = platform::Color(0.2f, 0.6f, 0.1f, 1);
+  return layout;
 }
 
 void Generate(GrassPointSet& set, int64_t points) {

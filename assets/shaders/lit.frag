@@ -35,10 +35,10 @@ void main() {
   float ndl = max(dot(n, toSun), 0.0);
   vec3 ambient = mix(u_GroundColor, u_SkyColor, n.y * 0.5 + 0.5) * u_Ambient;
   vec3 h = normalize(toSun + toEye);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.12 * ndl;
+  float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.12 * ndl;
   // A little light wraps round edges facing away, so shadowed sides are not flat black.
   float wrap = max(dot(n, toSun) * 0.5 + 0.5, 0.0) * 0.12;
-  vec3 lit = albedo.rgb * (u_SunColor * (ndl + wrap) + ambient) + u_SunColor * spec;
+  vec3 lit = albedo.rgb * (u_SunColor * (ndl + wrap) + ambient) + u_SunColor * specular;
 #endif
   float dist = length(u_Eye - v_World);
   float fog = clamp((dist - u_FogStart) / (u_FogEnd - u_FogStart), 0.0, 1.0);

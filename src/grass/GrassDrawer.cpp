@@ -55,24 +55,24 @@ void GrassDrawer::OnCreate() {
 }
 
 void GrassDrawer::GenerateGrid(float sx, float sz) {
-  GrassPointSet::GridSpec spec;
-  spec.densityX = densityX;
-  spec.densityZ = densityZ;
-  spec.sizeX = sx;
-  spec.sizeZ = sz;
-  spec.colorBg = color_bg;
+  GrassPointSet::GridSpec layout;
+  layout.densityX = densityX;
+  layout.densityZ = densityZ;
+  layout.sizeX = sx;
+  layout.sizeZ = sz;
+  layout.colorBg = color_bg;
   if (Texture* map = heightmap.Get()) {
-    spec.heightmapWidth = map->Width();
-    spec.heightmapHeight = map->Height();
+    layout.heightmapWidth = map->Width();
+    layout.heightmapHeight = map->Height();
     // The grid formula can reach one past the last column or row on patches whose size is
     // not a whole number: read the edge pixel there.
-    spec.heightmap = [map](int px, int pz) {
+    layout.heightmap = [map](int px, int pz) {
       px = std::clamp(px, 0, map->Width() - 1);
       pz = std::clamp(pz, 0, map->Height() - 1);
       return map->GetPixel(px, pz);
     };
   }
-  if (points_.Generate(spec) != GrassPointSet::BuildError::None)
+  if (points_.Generate(layout) != GrassPointSet::BuildError::None)
     Log::Error("grass field " + Owner().Path() + ": the patch is too large to fill with points");
   // The design numbers points from the scene's `number`; the index lists must still run
   // 0..count-1, so counting restarts at 0.

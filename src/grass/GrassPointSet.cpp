@@ -97,11 +97,11 @@ void GrassPointSet::Index(uint32_t aliveCount) {
   cutOrder_.reserve(total);
 }
 
-GrassPointSet::BuildError GrassPointSet::Generate(const GridSpec& spec) {
+GrassPointSet::BuildError GrassPointSet::Generate(const GridSpec& layout) {
   Clear();
-  const float sx = spec.sizeX, sz = spec.sizeZ;
+  const float sx = layout.sizeX, sz = layout.sizeZ;
   const int64_t stepsX = CounterSteps(sx), stepsZ = CounterSteps(sz);
-  const int64_t dX = std::max(0, spec.densityX), dZ = std::max(0, spec.densityZ);
+  const int64_t dX = std::max(0, layout.densityX), dZ = std::max(0, layout.densityZ);
   if (stepsX < 0 || stepsZ < 0 || (dX > 0 && dZ > 0 && dX * stepsX > kMaxPoints / std::max<int64_t>(1, dZ * stepsZ))) {
     platform::Log::Error("Grass grid not generated: " + std::string(ErrorText(BuildError::TooManyPoints)));
     return BuildError::TooManyPoints;
@@ -109,30 +109,30 @@ GrassPointSet::BuildError GrassPointSet::Generate(const GridSpec& spec) {
   const size_t total = static_cast<size_t>(dX * stepsX * dZ * stepsZ);
   positions_.reserve(total);
   std::vector<Color> colors;
-  if (spec.heightmap) colors.reserve(total);
+  if (layout.heightmap) colors.reserve(total);
 
   // Loop order and float expressions are those of the list algorithm: the order is the
   // save file's, and the positions must match it bit for bit.
-  const auto width = static_cast<float>(spec.heightmapWidth), height = static_cast<float>(spec.heightmapHeight);
-  for (int i = 0; i < spec.densityX; ++i) {
+  const auto width = static_cast<float>(layout.heightmapWidth), height = static_cast<float>(layout.heightmapHeight);
+  for (int i = 0; i < layout.densityX; ++i) {
     for (int x = 0; static_cast<float>(x) < sx; ++x) {
-      for (int k = 0; k < spec.densityZ; ++k) {
+      for (int k = 0; k < layout.densityZ; ++k) {
         for (int z = 0; static_cast<float>(z) < sz; ++z) {
-          const float fi = static_cast<float>(i) / static_cast<float>(spec.densityX);
-          const float fk = static_cast<float>(k) / static_cast<float>(spec.densityZ);
+          const float fi = static_cast<float>(i) / static_cast<float>(layout.densityX);
+          const float fk = static_cast<float>(k) / static_cast<float>(layout.densityZ);
           positions_.push_back({(static_cast<float>(x) - sx / 2) + fi, 0.0f, (static_cast<float>(z) - sz / 2) + fk});
-          if (spec.heightmap) {
+          if (layout.heightmap) {
             const int px = FloorToInt((static_cast<float>(x) + fi) / sx * width);
             const int pz = FloorToInt((static_cast<float>(z) + fk) / sz * height);
-            colors.push_back(spec.heightmap(px, pz).Linear());
+            colors.push_back(layout.heightmap(px, pz).Linear());
           }
         }
       }
     }
   }
   assert(positions_.size() == total);
-  if (spec.heightmap) colors_.Assign(std::move(colors));
-  else colors_.Assign(std::vector<Color>(total > 0 ? 1 : 0, spec.colorBg));
+  if (layout.heightmap) colors_.Assign(std::move(colors));
+  else colors_.Assign(std::vector<Color>(total > 0 ? 1 : 0, layout.colorBg));
   normals_.Assign(std::vector<Vector3>(total > 0 ? 1 : 0, Vector3{0, 1, 0}));
   length_.Assign(std::vector<Vector2>(total > 0 ? 1 : 0, Vector2{1, 1}));
   Index(static_cast<uint32_t>(total));

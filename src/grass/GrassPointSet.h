@@ -9,7 +9,7 @@
 // buffer, which keeps one cut flag per point.
 //
 // Call sequence from the grass field:
-//   creation:  set.Load(lists) for a restored field, else set.Generate(spec); check the
+//   creation:  set.Load(lists) for a restored field, else set.Generate(layout); check the
 //              result; then number = set.UncutCount(), number2 = set.CutCount().
 //   each cut:  const auto& r = set.Cut(terrainHit, brushSize, localToWorld,
 //                                      needCoundCreateLoot, currentCountNeetLoot);
@@ -92,7 +92,7 @@ class GrassPointSet {
   };
 
   // Fills a fresh uncut grid. Densities below 1 or a size not above 0 give no points.
-  [[nodiscard]] BuildError Generate(const GridSpec& spec);
+  [[nodiscard]] BuildError Generate(const GridSpec& layout);
   // Takes both sets in their saved orders. Bad lists leave the set empty and are logged.
   [[nodiscard]] BuildError Load(const Lists& lists);
 

@@ -39,11 +39,11 @@ Rig MakeVehicle(SceneHarness& h, Vector3 at) {
 }
 
 GrassDrawer& FieldWithCollider(SceneHarness& h, const char* name, Vector3 at, int level = 1) {
-  FieldSpec spec;
-  spec.name = name;
-  spec.position = at;
-  spec.levelGrass = level;
-  auto& field = MakeField(h, spec);
+  FieldSpec layout;
+  layout.name = name;
+  layout.position = at;
+  layout.levelGrass = level;
+  auto& field = MakeField(h, layout);
   auto& box = field.Owner().Add<BoxCollider>();
   box.isTrigger = true;
   box.size = {10, 0.5f, 10};

@@ -21,8 +21,8 @@ TEST(GrassDrawer, CreationFillsTheGridAndShowsItThroughTheHolders) {
   SceneObject& groundObj = h.Make("Ground");
   groundObj.Add<MeshHolder>().primitive = "plane";
   auto& groundDrawer = groundObj.Add<MeshDrawer>();
-  FieldSpec spec;
-  spec.levelGrass = 2;
+  FieldSpec layout;
+  layout.levelGrass = 2;
   // The ground is set before creation, as a scene sets it.
   SceneObject& o = h.world().CreateUnbornObject("Grass");
   auto& holder = o.Add<MeshHolder>();
@@ -57,12 +57,12 @@ TEST(GrassDrawer, CreationFillsTheGridAndShowsItThroughTheHolders) {
 
 TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
   SceneHarness h;
-  FieldSpec spec;
-  spec.levelGrass = 3;
-  spec.densityX = 1;  // columns one unit apart: the brush below reaches a single column
-  spec.loot = "loot";
-  spec.grassParticle = "grass_clippings";
-  auto& field = MakeField(h, spec);
+  FieldSpec layout;
+  layout.levelGrass = 3;
+  layout.densityX = 1;  // columns one unit apart: the brush below reaches a single column
+  layout.loot = "loot";
+  layout.grassParticle = "grass_clippings";
+  auto& field = MakeField(h, layout);
   int events = 0;
   SceneObject& listener = h.Make("listener");
   GrassDrawer::OnStartGrassCut.Subscribe(listener, [&] { ++events; });
@@ -85,8 +85,8 @@ TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
   EXPECT_EQ(field.currentCountNeetLoot, 2);
   for (LootDrop* piece : loot) {
     EXPECT_EQ(piece->coastLoot, 3);
-    EXPECT_EQ(piece->colotMat, spec.colorBg);
-    EXPECT_EQ(piece->mainMat->material.color, spec.colorBg);
+    EXPECT_EQ(piece->colotMat, layout.colorBg);
+    EXPECT_EQ(piece->mainMat->material.color, layout.colorBg);
   }
   auto lists = field.Lists();
   EXPECT_EQ(loot[0]->Owner().Position(), lists.positions2[4] + Vector3(0, 0, 0))
@@ -94,7 +94,7 @@ TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
   auto effects = h.world().FindAll<CFX_AutoDestructShuriken>();
   EXPECT_EQ(static_cast<int>(effects.size()), events) << "one clippings effect per cutting call";
   EXPECT_EQ(effects.back()->Owner().Position(), lists.positions2.back());
-  EXPECT_EQ(effects.back()->one->StartColor(), spec.colorBg);
+  EXPECT_EQ(effects.back()->one->StartColor(), layout.colorBg);
   EXPECT_EQ(Shown(field.filter), 1000u - 12u);
   EXPECT_EQ(Shown(field.filter2), 12u);
 }
@@ -102,10 +102,10 @@ TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
 TEST(GrassDrawer, CutStateSurvivesARestartInOrder) {
   SceneHarness h;
   SceneObject& zone = h.Make("Zone1");
-  FieldSpec spec;
-  spec.name = "Grass2";
-  spec.parent = &zone;
-  auto& field = MakeField(h, spec);
+  FieldSpec layout;
+  layout.name = "Grass2";
+  layout.parent = &zone;
+  auto& field = MakeField(h, layout);
   for (float x = -4; field.number2 < 250; x += 0.37f) field.Cutter({x, 0, 0.3f * x}, 1.2f);
   auto before = field.Lists();
   h.world().SendPause(true);
@@ -114,8 +114,8 @@ TEST(GrassDrawer, CutStateSurvivesARestartInOrder) {
 
   h.Restart();
   SceneObject& zone2 = h.Make("Zone1");
-  spec.parent = &zone2;
-  auto& again = MakeField(h, spec);
+  layout.parent = &zone2;
+  auto& again = MakeField(h, layout);
   EXPECT_TRUE(h.log().Contains("Game data loaded - for Zone1"));
   auto after = again.Lists();
   EXPECT_EQ(after.number, before.number);
@@ -144,17 +144,17 @@ TEST(GrassDrawer, WhenTheSaveFileIsIgnored) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SceneHarness h;
-    FieldSpec spec;
+    FieldSpec layout;
     SceneObject& zone = h.Make("Zone");
-    spec.parent = &zone;
-    auto& field = MakeField(h, spec);
+    layout.parent = &zone;
+    auto& field = MakeField(h, layout);
     field.Cutter({0, 0, 0}, 1.5f);
     h.Restart();
-    c.change(h, spec);
-    spec.parent = &h.Make("Zone");
-    auto& again = MakeField(h, spec);
+    c.change(h, layout);
+    layout.parent = &h.Make("Zone");
+    auto& again = MakeField(h, layout);
     EXPECT_EQ(again.number2 > 0, c.restored);
-    EXPECT_EQ(again.GetAllPoint(), spec.densityX * spec.densityZ * 100);
+    EXPECT_EQ(again.GetAllPoint(), layout.densityX * layout.densityZ * 100);
     if (std::string(c.name) == "damaged file") {
       EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "ZoneGrass0.dat.corrupt"));
     }
@@ -163,9 +163,9 @@ TEST(GrassDrawer, WhenTheSaveFileIsIgnored) {
 
 TEST(GrassDrawer, NothingCutWritesNothing) {
   SceneHarness h;
-  FieldSpec spec;
-  spec.parent = &h.Make("Zone");
-  MakeField(h, spec);
+  FieldSpec layout;
+  layout.parent = &h.Make("Zone");
+  MakeField(h, layout);
   h.world().SendPause(true);
   h.Shutdown();
   EXPECT_FALSE(std::filesystem::exists(h.dataDir() / "ZoneGrass0.dat"));
@@ -173,11 +173,11 @@ TEST(GrassDrawer, NothingCutWritesNothing) {
 
 TEST(GrassDrawer, RandomPositionIsAnUncutPointInWorldSpace) {
   SceneHarness h;
-  FieldSpec spec;
-  spec.densityX = spec.densityZ = 1;
-  spec.size = 2;
-  spec.position = {100, 0, 0};
-  auto& field = MakeField(h, spec);
+  FieldSpec layout;
+  layout.densityX = layout.densityZ = 1;
+  layout.size = 2;
+  layout.position = {100, 0, 0};
+  auto& field = MakeField(h, layout);
   ASSERT_EQ(field.number, 4);
   for (int i = 0; i < 20; ++i) {
     auto p = field.GetRandomPos();

@@ -67,11 +67,11 @@ struct Twin {
   int counter = 0;  // the set's currentCountNeetLoot
 
   void Generate(float sx, float sz) {
-    GrassPointSet::GridSpec spec;
-    spec.densityX = ref.densityX, spec.densityZ = ref.densityZ, spec.sizeX = sx, spec.sizeZ = sz;
-    spec.heightmap = ref.heightmap, spec.heightmapWidth = ref.heightmapWidth;
-    spec.heightmapHeight = ref.heightmapHeight, spec.colorBg = ref.color_bg;
-    ASSERT_EQ(set.Generate(spec), GrassPointSet::BuildError::None);
+    GrassPointSet::GridSpec layout;
+    layout.densityX = ref.densityX, layout.densityZ = ref.densityZ, layout.sizeX = sx, layout.sizeZ = sz;
+    layout.heightmap = ref.heightmap, layout.heightmapWidth = ref.heightmapWidth;
+    layout.heightmapHeight = ref.heightmapHeight, layout.colorBg = ref.color_bg;
+    ASSERT_EQ(set.Generate(layout), GrassPointSet::BuildError::None);
     ref.GenerateGrid(sx, sz);
   }
   // Restores the set from the reference's lists, as a restart would from the save file.
@@ -345,9 +345,9 @@ TEST(GrassPointSetTest, RefusesAGridTooLargeToCount) {
   platform::Log::SetEcho(false);
   GrassPointSet set;
   for (float size : {1e5f, 3e7f, kInf}) {
-    GrassPointSet::GridSpec spec;
-    spec.sizeX = spec.sizeZ = size;
-    EXPECT_EQ(set.Generate(spec), GrassPointSet::BuildError::TooManyPoints) << size;
+    GrassPointSet::GridSpec layout;
+    layout.sizeX = layout.sizeZ = size;
+    EXPECT_EQ(set.Generate(layout), GrassPointSet::BuildError::TooManyPoints) << size;
     EXPECT_EQ(set.GetAllPoint(), 0);
   }
   platform::Log::SetEcho(true);

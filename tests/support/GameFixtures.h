@@ -26,21 +26,21 @@ struct FieldSpec {
 };
 
 // A live field built the way a scene builds it: every field set before creation.
-inline GrassDrawer& MakeField(SceneHarness& h, const FieldSpec& spec) {
-  SceneObject& o = h.world().CreateUnbornObject(spec.name, spec.parent);
+inline GrassDrawer& MakeField(SceneHarness& h, const FieldSpec& layout) {
+  SceneObject& o = h.world().CreateUnbornObject(layout.name, layout.parent);
   o.SetLayer(Layers::kGrass);
-  o.SetLocalPosition(spec.position);
+  o.SetLocalPosition(layout.position);
   auto& holder = o.Add<MeshHolder>();
   holder.primitive = "plane";
-  holder.size = {spec.size, 0, spec.size};
+  holder.size = {layout.size, 0, layout.size};
   auto& field = o.Add<GrassDrawer>();
-  field.densityX = spec.densityX;
-  field.densityZ = spec.densityZ;
-  field.levelGrass = spec.levelGrass;
-  field.color_bg = spec.colorBg;
-  field.needCoundCreateLoot = spec.needCoundCreateLoot;
-  if (!spec.loot.empty()) field.loot.value = Template::Load(spec.loot).Value();
-  if (!spec.grassParticle.empty()) field.grassParticle.value = Template::Load(spec.grassParticle).Value();
+  field.densityX = layout.densityX;
+  field.densityZ = layout.densityZ;
+  field.levelGrass = layout.levelGrass;
+  field.color_bg = layout.colorBg;
+  field.needCoundCreateLoot = layout.needCoundCreateLoot;
+  if (!layout.loot.empty()) field.loot.value = Template::Load(layout.loot).Value();
+  if (!layout.grassParticle.empty()) field.grassParticle.value = Template::Load(layout.grassParticle).Value();
   SceneObject& cut = h.world().CreateUnbornObject("Cut", &o);
   field.filter2 = &cut.Add<MeshHolder>();
   h.world().Awaken(o);
