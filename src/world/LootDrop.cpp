@@ -27,7 +27,6 @@ void LootDrop::OnStart() {
   float r = Random::Float(2.0f, 3.0f);
   velocity = velocity * r;
   velocity.x += Random::Float(-1.0f, 1.0f);
-  velocity.y += 0;
   velocity.z += 1;
   rb = Get<RigidBody>();
   if (rb) {
