@@ -27,6 +27,14 @@ void AddOnce(std::vector<T*>& v, T* p) {
   if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
 }
 
+// Insertion sort: stable like std::stable_sort, without the scratch buffer it allocates on
+// every call (this runs each frame, and the lists are short).
+template <class T, class Less>
+void StableSort(std::vector<T*>& v, Less less) {
+  for (size_t i = 1; i < v.size(); ++i)
+    for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+
 // The first button, slider or joystick from `o` up to its canvas: the part a press on
 // `o` operates.
 Widget* HandlerAbove(SceneObject* o) {
@@ -73,8 +81,7 @@ void UiSystem::Visit(const SceneObject& o, const Placement& parent, Color tint) 
 void UiSystem::Collect() {
   items_.clear();
   sorted_.assign(canvases_.begin(), canvases_.end());
-  std::stable_sort(sorted_.begin(), sorted_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  StableSort(sorted_, [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* c : sorted_) Visit(c->Owner(), UiLayout::Screen(1.0f), Color::White());
   for (Widget* w : widgets_) {
     if (w->InWorld() || w->Owner().FindInParents<Canvas>()) continue;
@@ -88,13 +95,20 @@ const std::vector<UiSystem::Item>& UiSystem::Layout() {
 }
 
 Widget* UiSystem::HitTest(Vector2 screen) {
+  // The last collected list may hold widgets freed since (a scene load at the end of the
+  // frame runs after the overlay).
+  Collect();
+  return Topmost(screen);
+}
+
+Widget* UiSystem::Topmost(Vector2 screen) const {
   for (auto it = items_.rbegin(); it != items_.rend(); ++it)
     if (it->widget->BlocksPointer() && it->at.box.Contains(screen)) return it->widget;
   return nullptr;
 }
 
 void UiSystem::Press(int id, Vector2 at) {
-  Widget* hit = HitTest(at);
+  Widget* hit = Topmost(at);
   if (!hit) return;
   Widget* handler = HandlerAbove(&hit->Owner());
   if (auto* b = dynamic_cast<Button*>(handler)) {
@@ -158,7 +172,7 @@ void UiSystem::Hover(Vector2 at, bool mouseHeld) {
   if (Button* b = hovered_.Get()) b->hovered_ = false;
   hovered_ = nullptr;
   if (mouseHeld) return;
-  Widget* hit = HitTest(at);
+  Widget* hit = Topmost(at);
   if (auto* b = dynamic_cast<Button*>(hit ? HandlerAbove(&hit->Owner()) : nullptr)) {
     b->hovered_ = true;
     hovered_ = b;
@@ -259,7 +273,7 @@ void UiSystem::OnOverlay() {
     auto p = UiProjection::WorldToScreen(w->Owner().Position());
     return p ? p->depth : -1.0f;
   };
-  std::stable_sort(world_.begin(), world_.end(), [&](Widget* a, Widget* b) { return depth(a) > depth(b); });
+  StableSort(world_, [&](Widget* a, Widget* b) { return depth(a) > depth(b); });
   for (Widget* w : world_) {
     w->Draw(painter, {}, Color::White());
     ++lastDrawn_;

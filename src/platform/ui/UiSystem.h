@@ -41,7 +41,8 @@ class UiSystem : public FrameSystem {
     Color tint;  // of the buttons above it
   };
   const std::vector<Item>& Layout();
-  // The topmost widget that stops a press at `screen` (pixels, top left), or null.
+  // The topmost widget that stops a press at `screen` (pixels, top left), or null; laid
+  // out now, so it may be called between frames.
   Widget* HitTest(Vector2 screen);
   Button* FocusedButton() const;
   // Widgets drawn by the last overlay (0 when no ImGui frame was open).
@@ -56,6 +57,8 @@ class UiSystem : public FrameSystem {
   void Leave(Widget& w);
 
   void Collect();
+  // HitTest over the widgets as last collected (valid inside this system's own slots).
+  Widget* Topmost(Vector2 screen) const;
   void Visit(const SceneObject& o, const Placement& parent, Color tint);
   void Pointer(int id, Vector2 at, bool pressed, bool held, bool released);
   void Press(int id, Vector2 at);
