@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -87,6 +88,39 @@ TEST(PointCloud, CutsKeepChunksPartitionedThroughRandomFlips) {
   }
   EXPECT_EQ(cloud->CountOf(PointSubset::Cut),
             static_cast<uint32_t>(std::count(cut.begin(), cut.end(), true)));
+}
+
+// A copy of the buffer kept up to date from the dirty ranges alone (as the renderer's
+// GPU copy is) must equal the cloud's buffer after any mix of cuts, restores and moves.
+TEST(PointCloud, DirtyRangesAloneKeepACopyOfTheBufferExact) {
+  auto cloud = Grid(50);
+  cloud->EnsureLayout();
+  std::vector<PointInstance> copy(cloud->Instances(), cloud->Instances() + cloud->Count());
+  uint64_t layout = cloud->LayoutVersion();
+  std::mt19937 rng(11);
+  std::vector<PointCloud::SlotRange> ranges;
+  for (int round = 0; round < 40; ++round) {
+    for (int i = 0; i < 60; ++i) {
+      uint32_t id = rng() % cloud->Count();
+      switch (rng() % 4) {
+        case 0: cloud->SetCut(id, false); break;
+        case 1: {  // a small nudge inside its chunk
+          Vector3 p = cloud->Position(id);
+          cloud->SetPoint(id, p + Vector3{0, 0.01f, 0}, Color::Black(), Vector3::Up(), {1, 2});
+          break;
+        }
+        default: cloud->SetCut(id, true);
+      }
+    }
+    cloud->EnsureLayout();
+    ASSERT_EQ(cloud->LayoutVersion(), layout) << "no point left its chunk";
+    cloud->TakeDirtyRanges(ranges);
+    for (const auto& r : ranges) {
+      ASSERT_LE(r.first + r.count, cloud->Count());
+      std::copy_n(cloud->Instances() + r.first, r.count, copy.begin() + r.first);
+    }
+    ASSERT_EQ(std::memcmp(copy.data(), cloud->Instances(), copy.size() * sizeof(PointInstance)), 0) << "round " << round;
+  }
 }
 
 TEST(PointCloud, CutMarksOnlyTheSwappedSlotsDirtyAndRangesCoalesce) {
