@@ -138,6 +138,8 @@ void PhysicsSystem::SendHits(CharacterBody& body, const std::vector<PendingHit>&
       if (!other || !Resolve<CharacterBody>(bodyKey)) break;
       BodyHit report{other, self, h.point, h.normal, h.direction};
       b->OnBodyHit(report);
+      // An immediate teardown (scene unload) in the handler frees the owner itself.
+      if (!Resolve<CharacterBody>(bodyKey)) return;
     }
   }
 }

@@ -146,6 +146,28 @@ TEST(CharacterBody, HitHandlerMayRemoveWhatItHitAndMoveAgain) {
   EXPECT_EQ(f.h.world().FindByPath("wall"), nullptr);
 }
 
+// A hit handler that unloads the scene frees the body's object under the report loop.
+TEST(CharacterBody, HitHandlerMayUnloadTheScene) {
+  SceneHarness h(kStep);
+  AddBox(h.Make("wall"), {1, 4, 40}).Owner().SetPosition({2, 0, 0});
+  auto& vehicle = h.Make("vehicle");
+  auto& body = vehicle.Add<CharacterBody>();
+  struct Unloader : Behaviour {
+    int* calls = nullptr;
+    void OnBodyHit(const BodyHit&) override {
+      ++*calls;
+      GetWorld().UnloadScene();
+    }
+  };
+  int calls = 0;
+  vehicle.Add<Unloader>().calls = &calls;
+  vehicle.Add<Unloader>().calls = &calls;
+  body.Move({2, 0, 0});
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(h.world().FindByPath("vehicle"), nullptr);
+  h.Step();
+}
+
 TEST(CharacterBody, RigidBodiesLandOnIt) {
   SceneHarness h(kStep);
   auto& vehicle = h.Make("vehicle");
