@@ -137,6 +137,8 @@ void UiSystem::Pointer(int id, Vector2 at, bool pressed, bool held, bool release
     }
     Widget* w = c.target.Get();
     bool live = w && w->IsActiveAndEnabled();
+    // A bar locked mid-drag lets go of the pointer (a button only refuses the click).
+    if (live && c.kind == Grab::Slider && !static_cast<Slider*>(w)->interactable) live = false;
     if (live && (held || released)) {
       switch (c.kind) {
         case Grab::Button: {

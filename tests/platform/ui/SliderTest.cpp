@@ -76,6 +76,15 @@ TEST(Slider, DraggingSetsTheValueOnlyWhileInteractable) {
   Input::SetPointer(ScreenAt(100, 110), true);
   h.Step();
   EXPECT_FLOAT_EQ(s.Value(), 40) << "a display bar ignores the pointer";
+  Input::SetPointer(ScreenAt(100, 110), false);
+  h.Step();
+  s.interactable = true;
+  Input::SetPointer(ScreenAt(300, 110), true);  // halfway
+  h.Step();
+  s.interactable = false;  // locked mid-drag
+  Input::SetPointer(ScreenAt(100, 110), true);
+  h.Step();
+  EXPECT_FLOAT_EQ(s.Value(), 20) << "a drag stops counting once the bar is locked";
   Input::Reset();
 }
 
