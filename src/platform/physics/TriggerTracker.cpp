@@ -50,12 +50,26 @@ void TriggerTracker::End(const Collider& collider, Ending ending) {
     return true;
   };
   std::erase_if(current_, ended);
-  if (ending == Ending::Silent || queue_.size() == firstNew) return;
+  if (ending == Ending::Silent) return;
   if (ending == Ending::Now && (delivering_ || hold_ > 0)) {
-    // Someone up the stack is busy with the queue: send this collider's leaves here and
-    // now, while it still exists. They are its last reports: drop what waits for it.
-    for (size_t k = delivering_ ? sending_ + 1 : 0; k < firstNew; ++k)
-      if (queue_[k].self == key || queue_[k].other == key) queue_[k].self = 0;
+    // Someone up the stack is busy with the queue: send this collider's last reports here
+    // and now, while it still exists, and drop the rest of what waits for it. A side whose
+    // enter still waits never heard the contact begin, so it hears no leave either; a
+    // contact that ended this step is still heard to end.
+    const size_t from = delivering_ ? sending_ + 1 : 0;
+    auto enterWaits = [&](const Report& r) {
+      for (size_t q = from; q < firstNew; ++q)
+        if (queue_[q].kind == Kind::Enter && queue_[q].self == r.self && queue_[q].other == r.other) return true;
+      return false;
+    };
+    for (size_t k = firstNew; k < queue_.size(); ++k)
+      if (enterWaits(queue_[k])) queue_[k].self = 0;
+    for (size_t k = from; k < firstNew; ++k) {
+      if (queue_[k].self != key && queue_[k].other != key) continue;
+      Report r = queue_[k];
+      queue_[k].self = 0;
+      if (r.kind == Kind::Leave) Send(r);
+    }
     for (size_t k = firstNew; k < queue_.size(); ++k) {
       Report r = queue_[k];
       queue_[k].self = 0;  // sent
@@ -63,7 +77,7 @@ void TriggerTracker::End(const Collider& collider, Ending ending) {
     }
     return;
   }
-  Deliver();
+  if (queue_.size() != firstNew) Deliver();
 }
 
 void TriggerTracker::Queue(Kind kind, const Pair& p) {
