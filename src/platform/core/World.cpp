@@ -148,19 +148,23 @@ void World::DestroyComponentNow(Component& c) {
   if (c.created_) c.OnDestroy();
 }
 
-void World::DestroyNow(SceneObject& o) {
-  RunDestroyHandlers(o);
-  Delete(o);
-}
+void World::DestroyNow(SceneObject& o) { DestroyTrees({&o}); }
 
-void World::RunDestroyHandlers(SceneObject& o) {
+bool World::RunDestroyHandlers(SceneObject& o) {
   o.destroying_ = true;
+  bool ran = false;
   // Children first; copy because handlers may touch the hierarchy. Nothing is freed yet,
   // so every handler of the tree can still read the others (an owner saving what its
   // children hold, say).
   auto children = o.children_;
-  for (SceneObject* c : children) RunDestroyHandlers(*c);
-  for (size_t i = 0; i < o.components_.size(); ++i) DestroyComponentNow(*o.components_[i]);
+  for (SceneObject* c : children) ran |= RunDestroyHandlers(*c);
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.destroyed_) continue;
+    DestroyComponentNow(c);
+    ran = true;
+  }
+  return ran;
 }
 
 void World::Delete(SceneObject& o) {
@@ -210,7 +214,13 @@ void World::DestroyAll() {
 
 void World::DestroyTrees(std::vector<SceneObject*> trees) {
   for (SceneObject* r : trees) r->destroying_ = true;
-  for (SceneObject* r : trees) RunDestroyHandlers(*r);
+  // A handler may add objects or components to a doomed tree (an effect spawned under the
+  // parent, say). They were created live, so they need their handlers too before they are
+  // freed, or the world would keep calling them: pass again until a pass runs none.
+  for (bool ran = true; ran;) {
+    ran = false;
+    for (SceneObject* r : trees) ran |= RunDestroyHandlers(*r);
+  }
   for (SceneObject* r : trees) Delete(*r);
 }
 

@@ -81,7 +81,7 @@ class World {
   void DisableComponent(Component& c);
   void ActivationChanged(SceneObject& o, bool nowActive);
   void DestroyNow(SceneObject& o);
-  void RunDestroyHandlers(SceneObject& o);
+  bool RunDestroyHandlers(SceneObject& o);  // true if any handler ran
   void Delete(SceneObject& o);
   void DestroyTrees(std::vector<SceneObject*> trees);
   void DestroyComponentNow(Component& c);

@@ -147,6 +147,31 @@ TEST(World, DestructionHandlersOfATreeCanStillReadEachOther) {
   }
 }
 
+TEST(World, ObjectMadeUnderADyingTreeByItsHandlersGoesWithItsOwnHandlers) {
+  // An OnDestroy that spawns something under its own object: the newcomer was created
+  // live, so it must get its destruction handlers and never be called again.
+  struct Mourner : Behaviour {
+    Journal* j;
+    void OnDestroy() override { GetWorld().CreateObject("late", &Owner()).Add<Recorder>(j); }
+  };
+  for (bool wholeScene : {false, true}) {
+    Journal j;
+    SceneHarness h(kStep);
+    auto& dying = h.Make("dying");
+    dying.Add<Mourner>().j = &j;
+    if (wholeScene) {
+      h.world().UnloadScene();
+    } else {
+      h.world().Destroy(dying);
+      h.Step();
+    }
+    h.Step();
+    EXPECT_EQ(j, (Journal{"late:Create", "late:Enable", "late:Disable", "late:Destroy"}))
+        << (wholeScene ? "scene unload" : "deferred destroy");
+    EXPECT_EQ(h.world().ObjectCount(), 0u);
+  }
+}
+
 TEST(World, StaleRefNeverReachesANewObjectInTheSameSlot) {
   SceneHarness h;
   auto& a = h.Make("a");
