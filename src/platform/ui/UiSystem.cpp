@@ -59,7 +59,11 @@ void SetSlider(Slider& s, Vector2 at) {
 
 UiSystem* UiSystem::Of(World& world) { return world.System<UiSystem>(); }
 
-Button* UiSystem::FocusedButton() const { return focused_.Get(); }
+Button* UiSystem::FocusedButton() const {
+  // Disabling a button clears its own flag: shown again, it has to be focused again.
+  Button* b = focused_.Get();
+  return b && b->focused_ ? b : nullptr;
+}
 
 void UiSystem::Join(Canvas& c) { AddOnce(canvases_, &c); }
 void UiSystem::Leave(Canvas& c) { std::erase(canvases_, &c); }
@@ -222,14 +226,14 @@ void UiSystem::Keys() {
     return down;
   };
   if (edge("escape", escapeHeld_)) {
-    if (Button* f = focused_.Get()) f->focused_ = false;
+    if (Button* f = FocusedButton()) f->focused_ = false;
     focused_ = nullptr;
   }
   if (edge("tab", tabHeld_)) {
     std::vector<Button*> order;
     for (const Item& it : items_)
       if (auto* b = dynamic_cast<Button*>(it.widget); b && b->interactable) order.push_back(b);
-    Button* current = focused_.Get();
+    Button* current = FocusedButton();
     if (current) current->focused_ = false;
     focused_ = nullptr;
     if (!order.empty()) {
@@ -241,7 +245,7 @@ void UiSystem::Keys() {
   }
   bool enter = edge("return", returnHeld_);
   bool space = edge("space", spaceHeld_);
-  if (Button* f = focused_.Get(); f && (enter || space)) f->Click();
+  if (Button* f = FocusedButton(); f && (enter || space)) f->Click();
 }
 
 void UiSystem::OnInput() {
@@ -286,7 +290,7 @@ void UiSystem::OnOverlay() {
     it.widget->Draw(painter, it.at, it.tint);
     ++lastDrawn_;
   }
-  if (Button* f = focused_.Get(); f && f->IsActiveAndEnabled()) {
+  if (Button* f = FocusedButton(); f && f->IsActiveAndEnabled()) {
     ScreenBox b = f->Box();
     float pad = 4;
     painter.StrokeRect({b.x - pad, b.y - pad, b.width + 2 * pad, b.height + 2 * pad}, {1, 0.9f, 0.3f, 0.9f}, 8, 3);

@@ -116,6 +116,26 @@ TEST(Button, TabMovesKeyboardFocusAndReturnClicks) {
   EXPECT_EQ(s.calls.size(), 3u) << "a held key clicks once";
 }
 
+TEST(Button, HidingTheFocusedButtonTakesItsFocusAway) {
+  ButtonScene s;
+  s.button.AddListener([&] { s.calls.push_back("buy"); });
+  auto tap = [&](const char* key) {
+    Input::SetKey(key, true);
+    s.h.Step();
+    Input::SetKey(key, false);
+    s.h.Step();
+  };
+  tap("tab");
+  ASSERT_TRUE(s.button.HasFocus());
+  s.button.Owner().SetActive(false);
+  s.h.Step();
+  s.button.Owner().SetActive(true);
+  tap("return");
+  EXPECT_FALSE(s.button.HasFocus());
+  EXPECT_TRUE(s.calls.empty()) << "a button shown again has to be focused again";
+  EXPECT_EQ(s.h.world().System<ui::UiSystem>()->FocusedButton(), nullptr);
+}
+
 TEST(Button, SceneBindingsRunBeforeListenersAndBadOnesAreReported) {
   ButtonScene s;
   auto& panel = s.h.Make("Panel");
