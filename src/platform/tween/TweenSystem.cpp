@@ -188,12 +188,14 @@ void TweenSystem::OnAnimate(float deltaTime) {
     }
     Advance(r, index, *target, r.step);
   }
-  // Callbacks see every tween of the frame applied; they may start and kill tweens.
+  // Callbacks see every tween of the frame applied; they may start and kill tweens, and
+  // destroy targets, so a later callback whose target went meanwhile is dropped.
   for (size_t i = 0; i < completed_.size(); ++i) {
     TweenRecord& r = records_[completed_[i]];
     std::function<void()> callback = std::move(r.onComplete);
     r.onComplete = nullptr;
-    if (callback) callback();
+    Object* target = Object::Resolve(r.target);
+    if (callback && target && !TargetGone(r, *target)) callback();
   }
   completed_.clear();
   Compact();

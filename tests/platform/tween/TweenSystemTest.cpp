@@ -147,6 +147,19 @@ TEST(Tween, ObjectDestroyedJustBeforeTheLastFrameGetsNoCallback) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST(Tween, CallbackWhoseTargetAnEarlierCallbackDestroyedIsDropped) {
+  SceneHarness h(kFrame);
+  auto& o = h.Make("o");
+  std::vector<std::string> calls;
+  Tween::Move(o, {8, 0, 0}, 0.5f).OnComplete([&] {
+    calls.push_back("move");
+    Destroy(o);
+  });
+  Tween::Scale(o, {2, 2, 2}, 0.5f).OnComplete([&] { calls.push_back("scale"); });
+  h.Step(6);
+  EXPECT_EQ(calls, (std::vector<std::string>{"move"}));
+}
+
 TEST(Tween, KilledTweenStopsWhereItIsWithoutCallback) {
   SceneHarness h(kFrame);
   auto& o = h.Make("o");
