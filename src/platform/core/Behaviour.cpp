@@ -13,8 +13,8 @@ Routine DelayedCall(float delay, std::function<void()> fn) {
 }  // namespace
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-  // A routine needs a live owner; one started on an inactive object never runs.
-  if (!Owner().ActiveInHierarchy() || IsBeingDestroyed()) return {};
+  // A routine needs a live owner; one started on an inactive or dying object never runs.
+  if (!Owner().ActiveInHierarchy() || IsBeingDestroyed() || Owner().IsBeingDestroyed()) return {};
   return GetWorld().Routines().Start(*this, std::move(routine));
 }
 

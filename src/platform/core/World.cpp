@@ -106,8 +106,12 @@ void World::ActivationChanged(SceneObject& o, bool nowActive) {
 
 void World::Destroy(SceneObject& object) {
   if (object.destroying_) return;
-  auto mark = [](auto& self, SceneObject& o) -> void {
+  // Handlers skip the tree from now on; its routines end now too, as on deactivation, so
+  // a pending CallLater cannot act for an object that is already gone for the game.
+  auto mark = [this](auto& self, SceneObject& o) -> void {
     o.destroying_ = true;
+    for (const auto& c : o.components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopAll(*b);
     for (SceneObject* c : o.children_) self(self, *c);
   };
   mark(mark, object);
@@ -117,6 +121,7 @@ void World::Destroy(SceneObject& object) {
 void World::Destroy(Component& component) {
   if (component.destroying_) return;
   component.destroying_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*b);
   destroyQueue_.push_back(component.Id());
 }
 

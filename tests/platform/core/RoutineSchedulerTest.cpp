@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Time.h"
 #include "support/SceneHarness.h"
 
@@ -89,6 +91,45 @@ TEST(RoutineScheduler, RoutinesEndWithDeactivationAndDestruction) {
   a.Owner().SetActive(true);
   h.Step(10);
   EXPECT_EQ(a.log.size(), 1u) << "a deactivated routine does not come back";
+}
+
+TEST(RoutineScheduler, DestroyEndsRoutinesAtOnceNotAtTheEndOfTheFrame) {
+  // The call falls due in the very frame whose update destroys its owner (or an ancestor
+  // of it): routines resume after updates, and must not act for a destroyed object.
+  struct Doomed : Behaviour {
+    int* calls;
+    Routine Call() {
+      co_await WaitSeconds(0.2f);
+      ++*calls;
+    }
+  };
+  struct Killer : Behaviour {
+    std::function<void()> kill;
+    void OnUpdate() override {
+      if (Time::FrameCount() == 3) kill();
+    }
+  };
+  for (bool wholeObject : {false, true}) {
+    int calls = 0;
+    bool restarted = true;
+    SceneHarness h(kFrame);
+    auto& parent = h.Make("parent");
+    auto& doomed = h.Make("doomed", &parent).Add<Doomed>();
+    doomed.calls = &calls;
+    h.Step();  // frame 1
+    doomed.StartRoutine(doomed.Call());
+    h.MakeWith<Killer>("killer").kill = [&] {
+      if (wholeObject)
+        h.world().Destroy(parent);
+      else
+        h.world().Destroy(doomed);
+      restarted = static_cast<bool>(doomed.StartRoutine(doomed.Call()));
+    };
+    h.Step(2);  // frame 3: due, and destroyed in the update before
+    EXPECT_EQ(calls, 0) << (wholeObject ? "ancestor destroyed" : "behaviour destroyed");
+    EXPECT_FALSE(restarted);
+    EXPECT_EQ(h.world().Routines().Count(), 0u);
+  }
 }
 
 TEST(RoutineScheduler, CallLaterRunsOnceUnlessOwnerStops) {
