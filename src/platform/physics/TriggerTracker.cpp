@@ -57,15 +57,17 @@ void TriggerTracker::End(const Collider& collider, Ending ending) {
     // enter still waits never heard the contact begin, so it hears no leave either; a
     // contact that ended this step is still heard to end.
     const size_t from = delivering_ ? sending_ + 1 : 0;
-    auto enterWaits = [&](const Report& r) {
-      for (size_t q = from; q < firstNew; ++q)
+    auto enterWaits = [&](const Report& r, size_t before) {
+      for (size_t q = from; q < before; ++q)
         if (queue_[q].kind == Kind::Enter && queue_[q].self == r.self && queue_[q].other == r.other) return true;
       return false;
     };
-    for (size_t k = firstNew; k < queue_.size(); ++k)
-      if (enterWaits(queue_[k])) queue_[k].self = 0;
+    auto involved = [&](const Report& r) { return r.self == key || r.other == key; };
+    for (size_t k = from; k < queue_.size(); ++k)
+      if (queue_[k].kind == Kind::Leave && involved(queue_[k]) && enterWaits(queue_[k], std::min(k, firstNew)))
+        queue_[k].self = 0;
     for (size_t k = from; k < firstNew; ++k) {
-      if (queue_[k].self != key && queue_[k].other != key) continue;
+      if (!involved(queue_[k])) continue;
       Report r = queue_[k];
       queue_[k].self = 0;
       if (r.kind == Kind::Leave) Send(r);

@@ -286,32 +286,39 @@ TEST(PhysicsTriggers, HandlerThatDestroysBothSidesAtOnceLeavesNothingDangling) {
 
 TEST(PhysicsTriggers, SceneUnloadInsideAHandlerKeepsTheKeptSideBalanced) {
   // Reports go out in creation order: near's enter first, then keeper's leave of old
-  // (which has moved away), then keeper's enter of far. Near's handler unloads the scene.
-  Journal j;
-  SceneHarness h(kStep);
-  auto& near = h.Make("near");
-  near.SetPosition({100, 0, 0});
-  AddBox(near);
-  near.Add<ContactLog>(&j).onEnter = [&h](Collider&) { h.world().UnloadScene(); };
-  auto& keeper = h.Make("keeper");
-  AddSphere(keeper, 1.0f, true);
-  AddKinematic(keeper);
-  keeper.Add<ContactLog>(&j);
-  h.world().KeepAcrossScenes(keeper);
-  auto& old = h.Make("old");
-  AddBox(old);
-  auto& far = h.Make("far");
-  far.SetPosition({100, 0, 0});
-  AddBox(far);
-  h.Step();
-  ASSERT_EQ(j, (Journal{"keeper:Enter:old"}));
-  old.SetPosition({-100, 0, 0});
-  near.SetPosition({0, 0, 0});
-  far.SetPosition({0, 0, 0});
-  h.Step(3);
-  // The contact that ended is heard; the ones whose enter never reached it are not left.
-  EXPECT_EQ(Of(j, "keeper"), (Journal{"keeper:Enter:old", "keeper:Leave:old"}));
-  EXPECT_EQ(h.world().System<PhysicsSystem>()->TriggerPairCount(), 0u);
+  // (which has moved away), then keeper's enter of far. Near's handler unloads the scene,
+  // in one case after switching far off and on (which queues far's leave behind its enter).
+  for (bool toggleFarFirst : {false, true}) {
+    SCOPED_TRACE(toggleFarFirst ? "far switched off and on first" : "unload only");
+    Journal j;
+    SceneHarness h(kStep);
+    auto& near = h.Make("near");
+    near.SetPosition({100, 0, 0});
+    AddBox(near);
+    auto& keeper = h.Make("keeper");
+    AddSphere(keeper, 1.0f, true);
+    AddKinematic(keeper);
+    keeper.Add<ContactLog>(&j);
+    h.world().KeepAcrossScenes(keeper);
+    auto& old = h.Make("old");
+    AddBox(old);
+    auto& far = h.Make("far");
+    far.SetPosition({100, 0, 0});
+    auto& farBox = AddBox(far);
+    near.Add<ContactLog>(&j).onEnter = [&](Collider&) {
+      if (toggleFarFirst) farBox.SetEnabled(false), farBox.SetEnabled(true);
+      h.world().UnloadScene();
+    };
+    h.Step();
+    ASSERT_EQ(j, (Journal{"keeper:Enter:old"}));
+    old.SetPosition({-100, 0, 0});
+    near.SetPosition({0, 0, 0});
+    far.SetPosition({0, 0, 0});
+    h.Step(3);
+    // The contact that ended is heard; the ones whose enter never reached it are not left.
+    EXPECT_EQ(Of(j, "keeper"), (Journal{"keeper:Enter:old", "keeper:Leave:old"}));
+    EXPECT_EQ(h.world().System<PhysicsSystem>()->TriggerPairCount(), 0u);
+  }
 }
 
 }  // namespace
