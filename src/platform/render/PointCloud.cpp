@@ -168,8 +168,18 @@ int PointCloud::CellOf(Vector3 p) const {
 void PointCloud::EnsureLayout() {
   if (laidOut_ && !layoutStale_) return;
   const uint32_t n = Count();
-  Bounds b = LocalBounds();
-  Vector3 lo = b.Min(), size = b.Size();
+  // The grid's corner and size straight from the points: a box's centre and extents give
+  // them back only to rounding, which would leave edge points outside every cell.
+  Vector3 lo{}, size{};
+  if (n > 0) {
+    Vector3 hi{-INFINITY, -INFINITY, -INFINITY};
+    lo = {INFINITY, INFINITY, INFINITY};
+    for (const auto& in : instances_) {
+      lo = {std::min(lo.x, in.position[0]), std::min(lo.y, in.position[1]), std::min(lo.z, in.position[2])};
+      hi = {std::max(hi.x, in.position[0]), std::max(hi.y, in.position[1]), std::max(hi.z, in.position[2])};
+    }
+    size = hi - lo;
+  }
   // Square cells holding about kTargetChunkPoints each, at most 64 along a side.
   float area = std::max(size.x, 1e-3f) * std::max(size.z, 1e-3f);
   float cell = std::sqrt(area * kTargetChunkPoints / std::max<uint32_t>(n, 1));

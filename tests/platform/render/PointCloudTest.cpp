@@ -180,6 +180,27 @@ TEST(PointCloud, MovingAPointOutOfItsChunkRearranges) {
   EXPECT_TRUE(found);
 }
 
+TEST(PointCloud, PointsOnTheEdgeOfTheFieldKeepTheirChunk) {
+  // Scattered fields whose extreme points sit exactly on the arranged grid's edges:
+  // setting a point where it already is must never re-send the whole buffer.
+  for (int seed = 0; seed < 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> ux(-7.3f + seed * 0.37f, 12.1f + seed * 0.11f), uz(-3.1f - seed * 0.2f, 9.7f);
+    auto cloud = PointCloud::Create(5000);
+    for (uint32_t id = 0; id < cloud->Count(); ++id)
+      cloud->SetPoint(id, {ux(rng), 0, uz(rng)}, Color::White(), Vector3::Up(), {1, 1});
+    cloud->EnsureLayout();
+    uint64_t layout = cloud->LayoutVersion();
+    for (uint32_t id = 0; id < cloud->Count(); ++id) {
+      cloud->SetPoint(id, cloud->Position(id), Color::White(), Vector3::Up(), {1, 1});
+      cloud->EnsureLayout();
+      ASSERT_EQ(cloud->LayoutVersion(), layout) << "point " << id << " at " << cloud->Position(id).x << ", "
+                                                << cloud->Position(id).z;
+    }
+  }
+}
+
 TEST(PointCloud, FirstSlotsOfAChunkSpreadOverIt) {
   // Drawing the first tenth of a chunk must thin it evenly, not draw one corner.
   auto cloud = Grid(100);
