@@ -72,7 +72,7 @@ namespace {
 bool ReadNumbers(const json& j, float* out, size_t n) {
   if (!j.is_array() || j.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return false;
+    if (!JsonText::FitsFloat(j[i])) return false;
     out[i] = j[i].get<float>();
   }
   return true;
@@ -127,9 +127,8 @@ void FieldCompiler::Field(std::string_view name, float&) {
   const json* j = Begin(name);
   if (!j) return;
   if (!j->is_number()) return Fail(name, "expected a number, got " + JsonText::Brief(*j));
-  float f = j->get<float>();
-  if (!std::isfinite(f)) return Fail(name, "number " + j->dump() + " does not fit a float");
-  Store({f});
+  if (!JsonText::FitsFloat(*j)) return Fail(name, "number " + j->dump() + " does not fit a float");
+  Store({j->get<float>()});
 }
 
 void FieldCompiler::Field(std::string_view name, std::string&) {

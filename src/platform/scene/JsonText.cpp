@@ -1,5 +1,7 @@
 #include "platform/scene/JsonText.h"
 
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +23,12 @@ LoadResult<nlohmann::json> JsonText::ReadFile(const std::filesystem::path& path,
   s << in.rdbuf();
   if (in.bad()) return LoadError{label + ": cannot read " + path.string()};
   return Parse(s.str(), label);
+}
+
+bool JsonText::FitsFloat(const nlohmann::json& v) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= FLT_MAX;
 }
 
 std::string JsonText::Brief(const nlohmann::json& v) {

@@ -15,6 +15,9 @@ class JsonText {
   static LoadResult<nlohmann::json> ReadFile(const std::filesystem::path& path, const std::string& label);
   // What a value is, for "expected ..., got ..." messages: `a string "abc"`, `a list`.
   static std::string Brief(const nlohmann::json& value);
+  // A number that converts to a finite float (a double beyond the float range does not,
+  // and converting it anyway is undefined).
+  static bool FitsFloat(const nlohmann::json& value);
 };
 
 }  // namespace platform

@@ -72,7 +72,7 @@ class Compilation final : public ReferenceScope {
 bool ReadVector(const json& j, Vector3& v) {
   if (!j.is_array() || j.size() != 3) return false;
   for (const auto& e : j)
-    if (!e.is_number()) return false;
+    if (!JsonText::FitsFloat(e)) return false;
   v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
   return true;
 }
