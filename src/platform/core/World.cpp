@@ -55,8 +55,9 @@ void World::Awaken(SceneObject& root) {
   if (root.destroying_) return;
   root.born_ = true;
   if (root.activeInHierarchy_) {
-    // Components added while a handler runs are created by AddComponent itself.
-    for (size_t i = 0; i < root.components_.size(); ++i) {
+    // Components added while a handler runs are created by AddComponent itself; one that
+    // deactivates the object leaves the rest to its activation.
+    for (size_t i = 0; i < root.components_.size() && root.activeInHierarchy_; ++i) {
       Component& c = *root.components_[i];
       if (!c.created_ && !c.destroying_) CreateComponent(c);
     }
@@ -90,6 +91,8 @@ void World::DisableComponent(Component& c) {
 
 void World::ActivationChanged(SceneObject& o, bool nowActive) {
   for (size_t i = 0; i < o.components_.size(); ++i) {
+    // A handler flipped the object back: the nested pass has dealt with every component.
+    if (o.activeInHierarchy_ != nowActive) return;
     Component& c = *o.components_[i];
     if (c.destroying_) continue;
     if (nowActive) {

@@ -204,6 +204,31 @@ TEST(World, DeactivationDisablesSubtreeAndStopsUpdates) {
   EXPECT_EQ(j, (Journal{"root:Enable", "leaf:Enable"}));
 }
 
+TEST(World, HandlerThatFlipsItsObjectBackStopsTheRestOfTheActivationPass) {
+  // The first component's OnEnable deactivates its own object again: the components after
+  // it must not be enabled on an inactive object (a collider would join the physics world).
+  struct Hider : Behaviour {
+    bool armed = false;
+    void OnEnable() override {
+      if (armed) Owner().SetActive(false);
+    }
+  };
+  Journal j;
+  SceneHarness h;
+  auto& o = h.Make("o");
+  auto& hider = o.Add<Hider>();
+  o.Add<Recorder>(&j);
+  o.SetActive(false);
+  hider.armed = true;
+  j.clear();
+  o.SetActive(true);
+  EXPECT_FALSE(o.ActiveInHierarchy());
+  EXPECT_TRUE(j.empty()) << j.front();
+  hider.armed = false;
+  o.SetActive(true);
+  EXPECT_EQ(j, (Journal{"o:Enable"}));
+}
+
 TEST(World, DisabledBehaviourStartsOnlyOnceEnabled) {
   Journal j;
   SceneHarness h(kStep);
