@@ -20,7 +20,7 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled, created, not being destroyed, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
-  bool IsBeingDestroyed() const { return destroying_; }
+  bool IsBeingDestroyed() const override { return destroying_ || (owner_ && OwnerDying()); }
 
   // The authored fields, visited by scene files, templates and the inspector.
   virtual void Describe(Fields&) {}
@@ -42,6 +42,7 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class World;
+  bool OwnerDying() const;
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;

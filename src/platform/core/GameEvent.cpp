@@ -20,10 +20,14 @@ void GameEvent::Raise() {
   size_t n = subs_.size();
   for (size_t i = 0; i < n; ++i) {
     if (subs_[i].removed) continue;
-    if (!Object::Resolve(subs_[i].owner)) {
+    Object* owner = Object::Resolve(subs_[i].owner);
+    if (!owner) {
       subs_[i].removed = true;
       continue;
     }
+    // An owner destroyed this frame is gone for the game already, though its memory is
+    // freed only at the end of the frame.
+    if (owner->IsBeingDestroyed()) continue;
     // Copy: the callback may subscribe and grow the vector under us.
     Callback cb = subs_[i].callback;
     cb();

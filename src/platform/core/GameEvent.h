@@ -1,6 +1,7 @@
 #pragma once
-// A static multicast event without arguments. A subscription is tied to its owner: once
-// the owner is destroyed it is never called again, whether or not it unsubscribed.
+// A static multicast event without arguments. A subscription is tied to its owner: from
+// the moment Destroy is called on the owner (or an ancestor) it is never called again,
+// whether or not it unsubscribed.
 #include <functional>
 #include <vector>
 

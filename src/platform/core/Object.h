@@ -24,6 +24,9 @@ class Object {
   // Creation order within the process: unlike slot indices, which depend on what was freed
   // before, it orders objects the same way on every run of the same scene.
   uint64_t Serial() const { return serial_; }
+  // Destroy() was called on it (or on an ancestor): it is on its way out this frame.
+  virtual bool IsBeingDestroyed() const { return false; }
+
   // The live object in a slot, or null once it is gone.
   static Object* Resolve(ObjectId id);
 

@@ -13,6 +13,8 @@ SceneObject::~SceneObject() = default;
 
 World& Component::GetWorld() const { return owner_->GetWorld(); }
 
+bool Component::OwnerDying() const { return owner_->destroying_; }
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -1,6 +1,7 @@
 #pragma once
 // An object of the scene: name, tag, layer, active flag, placement in the hierarchy and
 // the components attached to it. Created and destroyed through its World.
+#include <cassert>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,14 +24,18 @@ class SceneObject : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  // Layers are 0..31 (physics builds 32-bit masks from them).
+  void SetLayer(int layer) {
+    assert(layer >= 0 && layer < 32);
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  }
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   // Deactivating calls OnDisable (and stops routines) in the subtree; activating calls
   // OnEnable, and OnCreate first for components never created.
   void SetActive(bool active);
-  bool IsBeingDestroyed() const { return destroying_; }
+  bool IsBeingDestroyed() const override { return destroying_; }
   World& GetWorld() const { return *world_; }
 
   // Placement. Local values are relative to the parent; world values are derived.

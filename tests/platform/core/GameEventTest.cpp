@@ -17,13 +17,14 @@ TEST(GameEvent, DestroyedSubscriberIsNeverCalledEvenWithoutUnsubscribing) {
   event.Subscribe(b, [&] { calls.push_back("b"); });
   event.Raise();
   h.world().Destroy(a);
+  event.Raise();  // a is on its way out: not called, though freed only at the frame's end
   h.Step();
   event.Raise();
-  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "b"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "b", "b"}));
   // A scene change: everything dies, the event stays and stays safe.
   h.Restart();
   event.Raise();
-  EXPECT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls.size(), 4u);
   EXPECT_EQ(event.Count(), 0u);
 }
 
