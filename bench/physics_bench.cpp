@@ -7,6 +7,8 @@
 // operation, so "no allocation per step" shows as a number.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -27,24 +29,12 @@
 void btAlignedAllocSetCustom(void* (*allocFunc)(size_t), void (*freeFunc)(void*));
 
 namespace {
-std::atomic<uint64_t> gAllocations{0};
 void* CountedAlloc(size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(n);
 }
 void CountedFree(void* p) { std::free(p); }
 }  // namespace
-
-// Counting replacements of the global allocation functions (this program only).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

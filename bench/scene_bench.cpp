@@ -3,6 +3,8 @@
 // counted per operation so that "no allocation per frame" shows as a number.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -16,20 +18,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-// Counting replacements of the global allocation functions (this program only).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
