@@ -1,7 +1,7 @@
 #pragma once
 // The project's layer table: 32 layers, a few of them named. Scene files may give a
 // layer by name; physics builds masks from it. Layer 6 holds the grass fields, layer 8
-// the other ground surfaces.
+// the other ground surfaces, layer 9 the loot pieces.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -15,6 +15,7 @@ class Layers {
   static constexpr int kDefault = 0;
   static constexpr int kGrass = 6;
   static constexpr int kGround = 8;
+  static constexpr int kLoot = 9;  // money pieces: scenes may keep them out of the grass triggers
 
   // The layer's name; empty for an unnamed layer or an index outside 0..31.
   static constexpr std::string_view Name(int layer) {
@@ -41,6 +42,7 @@ class Layers {
     names[kDefault] = "Default";
     names[kGrass] = "Grass";
     names[kGround] = "Ground";
+    names[kLoot] = "Loot";
     return names;
   }();
 };

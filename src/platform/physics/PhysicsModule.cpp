@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterBody.h"
+#include "platform/physics/LayerCollision.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -21,6 +22,7 @@ void PhysicsModule::Register() {
   ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
   ComponentRegistry::Register<CharacterBody>("CharacterBody");
   ComponentRegistry::Register<RigidBody>("RigidBody");
+  ComponentRegistry::Register<LayerCollision>("LayerCollision");
 }
 
 }  // namespace platform
