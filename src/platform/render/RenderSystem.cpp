@@ -13,7 +13,7 @@
 #include "platform/fx/FxSystem.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ImGuiLayer.h"
-#include "platform/render/Inspector.h"
+#include "platform/render/SceneBrowser.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowInput.h"
@@ -33,7 +33,7 @@ struct RenderSystem::Gpu {
 };
 
 RenderSystem::RenderSystem(World& world, const Options& options)
-    : world_(world), inspector_(std::make_unique<Inspector>()) {
+    : world_(world), sceneBrowser_(std::make_unique<SceneBrowser>()) {
   // Software GL and slow phones want less grass; the inspector changes it live.
   if (const char* q = std::getenv("MOWFIELD_GRASS_QUALITY")) {
     std::string v = q;
@@ -97,11 +97,11 @@ const DrawList& RenderSystem::BuildDrawList() {
 void RenderSystem::OnInput() {
   if (!gpu_) return;
   gpu_->input->BeginFrame();
-  bool inspecting = inspector_->open;
+  bool inspecting = sceneBrowser_->open;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (imgui_->HasWindow()) imgui_->ProcessEvent(e);
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) inspector_->open = !inspector_->open;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) sceneBrowser_->open = !sceneBrowser_->open;
     gpu_->input->Handle(e, world_, inspecting && imgui_->WantsMouse(), inspecting && imgui_->WantsKeyboard());
   }
 }
@@ -134,10 +134,10 @@ void RenderSystem::OnRender() {
 }
 
 void RenderSystem::OnPresent() {
-  if (!gpu_ && Input::KeyPressed("f1")) inspector_->open = !inspector_->open;
+  if (!gpu_ && Input::KeyPressed("f1")) sceneBrowser_->open = !sceneBrowser_->open;
   if (imgui_->InFrame()) {
     imgui_->MakeCurrent();
-    inspector_->Draw(world_, stats_, quality_);
+    sceneBrowser_->Draw(world_, stats_, quality_);
   }
   imgui_->EndFrame();
   if (!gpu_) {

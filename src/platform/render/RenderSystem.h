@@ -28,7 +28,7 @@
 namespace platform {
 
 class ImGuiLayer;
-class Inspector;
+class SceneBrowser;
 class World;
 
 struct RenderStats {
@@ -52,7 +52,7 @@ class RenderSystem : public FrameSystem {
   const RenderStats& Stats() const { return stats_; }
   GrassQuality Quality() const { return quality_; }
   void SetQuality(GrassQuality q) { quality_ = q; }
-  Inspector& GetInspector() { return *inspector_; }
+  SceneBrowser& GetSceneBrowser() { return *sceneBrowser_; }
 
   // The CPU side of a frame (cameras, culling, thinning) without drawing; what OnRender
   // submits. Usable headless (benchmarks, tests).
@@ -82,7 +82,7 @@ class RenderSystem : public FrameSystem {
   GrassQuality quality_ = GrassQuality::Medium;
   RenderStats stats_;
   std::unique_ptr<Gpu> gpu_;
-  std::unique_ptr<Inspector> inspector_;
+  std::unique_ptr<SceneBrowser> sceneBrowser_;
   std::unique_ptr<ImGuiLayer> imgui_;
   std::optional<std::string> screenshotPath_;
   std::optional<bool> screenshotResult_;

@@ -69,7 +69,7 @@ class WindowInputEvents : public ::testing::Test {
   WindowInput input{nullptr};
 };
 
-TEST_F(WindowInputEvents, KeysHaveEdgesAndIgnoreRepeatsAndTheInspectorsTyping) {
+TEST_F(WindowInputEvents, KeysHaveEdgesAndIgnoreRepeatsAndTheSceneBrowsersTyping) {
   input.BeginFrame();
   Send(Key(SDL_KEYDOWN, SDLK_w));
   EXPECT_TRUE(Input::KeyHeld("w"));

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-class InspectorFields : public Fields {
+class SceneBrowserFields : public Fields {
  public:
   // True once any widget changed its value.
   bool Changed() const { return changed_; }

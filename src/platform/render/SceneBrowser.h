@@ -11,7 +11,7 @@ class SceneObject;
 class World;
 struct RenderStats;
 
-class Inspector {
+class SceneBrowser {
  public:
   bool open = false;
 

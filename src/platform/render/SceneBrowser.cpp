@@ -1,4 +1,4 @@
-#include "platform/render/Inspector.h"
+#include "platform/render/SceneBrowser.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -8,17 +8,17 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/render/InspectorFields.h"
+#include "platform/render/SceneBrowserFields.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
 
-void Inspector::Draw(World& world, const RenderStats& stats, GrassQuality& quality) {
+void SceneBrowser::Draw(World& world, const RenderStats& stats, GrassQuality& quality) {
   if (!open) return;
   ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
-  if (!ImGui::Begin("Inspector", &open)) {
+  if (!ImGui::Begin("SceneBrowser", &open)) {
     ImGui::End();
     return;
   }
@@ -44,7 +44,7 @@ void Inspector::Draw(World& world, const RenderStats& stats, GrassQuality& quali
   ImGui::End();
 }
 
-void Inspector::Tree(SceneObject& o) {
+void SceneBrowser::Tree(SceneObject& o) {
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (o.Children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
   if (selected_.Get() == &o) flags |= ImGuiTreeNodeFlags_Selected;
@@ -58,7 +58,7 @@ void Inspector::Tree(SceneObject& o) {
   ImGui::TreePop();
 }
 
-void Inspector::Details(SceneObject& o) {
+void SceneBrowser::Details(SceneObject& o) {
   ImGui::PushID(&o);
   bool active = o.ActiveSelf();
   if (ImGui::Checkbox("##active", &active)) o.SetActive(active);
@@ -85,7 +85,7 @@ void Inspector::Details(SceneObject& o) {
     if (ImGui::Checkbox("##enabled", &enabled)) comp->SetEnabled(enabled);
     ImGui::SameLine();
     if (ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
-      InspectorFields fields;
+      SceneBrowserFields fields;
       comp->Describe(fields);
     }
     ImGui::PopID();

@@ -1,4 +1,4 @@
-#include "platform/render/InspectorFields.h"
+#include "platform/render/SceneBrowserFields.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -10,7 +10,7 @@
 
 namespace platform {
 
-const char* InspectorFields::Label(std::string_view name) {
+const char* SceneBrowserFields::Label(std::string_view name) {
   if (name.empty())
     label_ = "##element" + std::to_string(element_++);
   else
@@ -18,27 +18,27 @@ const char* InspectorFields::Label(std::string_view name) {
   return label_.c_str();
 }
 
-void InspectorFields::Field(std::string_view name, bool& v) { changed_ |= ImGui::Checkbox(Label(name), &v); }
+void SceneBrowserFields::Field(std::string_view name, bool& v) { changed_ |= ImGui::Checkbox(Label(name), &v); }
 
-void InspectorFields::Field(std::string_view name, int& v) { changed_ |= ImGui::DragInt(Label(name), &v, 0.2f); }
+void SceneBrowserFields::Field(std::string_view name, int& v) { changed_ |= ImGui::DragInt(Label(name), &v, 0.2f); }
 
-void InspectorFields::Field(std::string_view name, float& v) {
+void SceneBrowserFields::Field(std::string_view name, float& v) {
   changed_ |= ImGui::DragFloat(Label(name), &v, 0.02f, 0, 0, "%.3f");
 }
 
-void InspectorFields::Field(std::string_view name, std::string& v) { changed_ |= ImGui::InputText(Label(name), &v); }
+void SceneBrowserFields::Field(std::string_view name, std::string& v) { changed_ |= ImGui::InputText(Label(name), &v); }
 
-void InspectorFields::Field(std::string_view name, Vector2& v) {
+void SceneBrowserFields::Field(std::string_view name, Vector2& v) {
   changed_ |= ImGui::DragFloat2(Label(name), &v.x, 0.02f, 0, 0, "%.3f");
 }
 
-void InspectorFields::Field(std::string_view name, Vector3& v) {
+void SceneBrowserFields::Field(std::string_view name, Vector3& v) {
   changed_ |= ImGui::DragFloat3(Label(name), &v.x, 0.02f, 0, 0, "%.3f");
 }
 
-void InspectorFields::Field(std::string_view name, Color& v) { changed_ |= ImGui::ColorEdit4(Label(name), &v.r); }
+void SceneBrowserFields::Field(std::string_view name, Color& v) { changed_ |= ImGui::ColorEdit4(Label(name), &v.r); }
 
-void InspectorFields::Field(std::string_view name, Quaternion& v) {
+void SceneBrowserFields::Field(std::string_view name, Quaternion& v) {
   // Written back only on an edit, so showing a rotation never drifts it.
   Vector3 e = v.EulerAngles();
   if (ImGui::DragFloat3(Label(name), &e.x, 0.5f, 0, 0, "%.1f")) {
@@ -47,12 +47,12 @@ void InspectorFields::Field(std::string_view name, Quaternion& v) {
   }
 }
 
-void InspectorFields::Field(std::string_view name, Ref<SceneObject>& v) {
+void SceneBrowserFields::Field(std::string_view name, Ref<SceneObject>& v) {
   SceneObject* o = v.Get();
   ImGui::LabelText(Label(name), "%s", o ? o->Path().c_str() : (v.IsEmpty() ? "(none)" : "(destroyed)"));
 }
 
-void InspectorFields::EnumField(std::string_view name, int& v, std::span<const EnumName> names) {
+void SceneBrowserFields::EnumField(std::string_view name, int& v, std::span<const EnumName> names) {
   const char* current = "?";
   for (const auto& n : names)
     if (n.value == v) current = n.name;
@@ -66,17 +66,17 @@ void InspectorFields::EnumField(std::string_view name, int& v, std::span<const E
   }
 }
 
-void InspectorFields::ComponentField(std::string_view name, const ComponentSlot& slot) {
+void SceneBrowserFields::ComponentField(std::string_view name, const ComponentSlot& slot) {
   Component* c = slot.get();
   ImGui::LabelText(Label(name), "%s", c ? c->Owner().Path().c_str() : "(none)");
 }
 
-void InspectorFields::AssetField(std::string_view name, const AssetSlot& slot) {
+void SceneBrowserFields::AssetField(std::string_view name, const AssetSlot& slot) {
   std::string shown = slot.name->empty() ? (slot.isSet() ? "(made in code)" : "(none)") : *slot.name;
   ImGui::LabelText(Label(name), "%s", shown.c_str());
 }
 
-void InspectorFields::ListField(std::string_view name, const ListSlot& slot) {
+void SceneBrowserFields::ListField(std::string_view name, const ListSlot& slot) {
   std::string header = std::string(name) + " [" + std::to_string(slot.size()) + "]";
   if (!ImGui::TreeNode(header.c_str())) return;
   // Long lists (a field's point lists) show their head only.
@@ -92,7 +92,7 @@ void InspectorFields::ListField(std::string_view name, const ListSlot& slot) {
   ImGui::TreePop();
 }
 
-void InspectorFields::RecordField(std::string_view name, const RecordSlot& slot) {
+void SceneBrowserFields::RecordField(std::string_view name, const RecordSlot& slot) {
   if (!ImGui::TreeNode(Label(name))) return;
   slot.describe(*this);
   ImGui::TreePop();

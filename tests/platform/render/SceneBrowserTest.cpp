@@ -1,4 +1,4 @@
-#include "platform/render/Inspector.h"
+#include "platform/render/SceneBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@ namespace {
 
 // Headless frames still run ImGui, so the inspector's walk over every described field of
 // every object runs here; ImGui asserts on any unbalanced ID or tree push.
-TEST(Inspector, F1ShowsEveryObjectsFieldsHeadless) {
+TEST(SceneBrowser, F1ShowsEveryObjectsFieldsHeadless) {
   SceneHarness h;
   SandboxBuilder::Build(h.world());
   auto* rs = h.world().System<RenderSystem>();
-  Inspector& inspector = rs->GetInspector();
+  SceneBrowser& inspector = rs->GetSceneBrowser();
   EXPECT_FALSE(inspector.open);
   Input::SetKey("f1", true);
   h.Step();
