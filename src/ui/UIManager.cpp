@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include <string>
+
 #include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
 
@@ -13,6 +15,12 @@ void UIManager::OnCreate() {
 void UIManager::OnStart() { AddMoney(tempMoney); }
 
 void UIManager::AddMoney(int count) { countMoney += count; }
+
+// Filled in by the interface work; kept so the contract links.
+std::string UIManager::FormatMoney(int balance) { return std::to_string(balance); }
+void UIManager::OnUpdate() {}
+void UIManager::LevelFinish() {}
+void UIManager::Describe(platform::Fields&) {}
 
 void UIManager::OnAppPause(bool paused) {
   if (paused) SaveGame();

@@ -1,34 +1,109 @@
 #pragma once
-// The level's user-interface manager. This first cut is its economy and save side: the
-// one balance, the single entry for changing it, the six upgrade levels, and their save
-// file. The menu, texts and heads-up display arrive with the interface work.
+// The level's user-interface manager: the one money balance and its text, the single
+// entry for changing it, the upgrade menu and its six lines, the heads-up display (boost
+// bar, level progress, collection button, fader), the level timer, and the save file of
+// the balance and the upgrade levels.
+//
+// Definitions are split by concern: UIManager.cpp (start-up, money, timer, save),
+// UIManagerMenu.cpp (upgrade menu), UIManagerHud.cpp (heads-up display).
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "ui/UpgradeConfig.h"
+
+class ProgressLevel;
 
 class UIManager : public platform::Behaviour {
  public:
   // The scene's manager; set at creation when empty or destroyed.
   static platform::Ref<UIManager> instance;
 
+  platform::Ref<platform::ui::Text> countMoneyTxt;
+  platform::Ref<platform::SceneObject> upgradePanel;
+  platform::Ref<platform::ui::Slider> sliderBoost;
+  platform::Ref<platform::SceneObject> boostText;
+  platform::Ref<platform::ParticleSystem> ps_Boost;
+  platform::Ref<ProgressLevel> levelProgress;
+  platform::AssetRef<UpgradeConfig> upgraderConfig;
+  platform::Ref<platform::ui::Slider> profressTrimmer;
+  platform::Ref<platform::ui::Text> coastTrimmer;
+  platform::Ref<platform::ui::Slider> profressEngine;
+  platform::Ref<platform::ui::Text> coastEngine;
+  platform::Ref<platform::ui::Slider> profressCountBlades;
+  platform::Ref<platform::ui::Text> coastBlades;
+  platform::Ref<platform::ui::Slider> profressStrBlades;
+  platform::Ref<platform::ui::Text> coastStrBlades;
+  platform::Ref<platform::ui::Slider> profressSpeedMove;
+  platform::Ref<platform::ui::Text> coastSpeedMove;
+  platform::Ref<platform::ui::Slider> profressSizeMower;
+  platform::Ref<platform::ui::Text> coastSizeMower;
+  platform::Ref<platform::SceneObject> collectionBtn;
+  platform::AssetRef<platform::ui::Sprite> openCollectionSprite;
+  std::shared_ptr<platform::ui::Sprite> closeCollectionSprite;
+  platform::Ref<platform::ParticleSystem> ps_collectionBtn;
+  platform::Ref<platform::SceneObject> canvasMenu;
+  platform::Ref<platform::ui::Image> fader;
   int countMoney = 0;
+  bool doPunchMoney = false;
+  platform::Ref<platform::SceneObject> player;
   int currentLvlTrimmer = 0;
   int currentLvlEngine = 0;
   int currentLvlCountBlades = 0;
   int currentLvlStrBlades = 0;
   int currentLvlSpeedMove = 0;
   int currentLvlSizeMower = 0;
+  platform::Ref<platform::AudioSource> btnAudio;
   // The balance read from the save file, added on the first frame.
   int tempMoney = 0;
+  float timeLevelSeconds = 0;
 
-  // Every change of the balance goes through here; a negative count is a payment.
+  // Every change of the balance goes through here; a negative count is a payment. Never
+  // refuses: a caller that must not overdraw checks countMoney first.
   void AddMoney(int count);
+  // The balance as the money text shows it: "0.00" with K, M or B above 1000, plain
+  // digits otherwise, whatever the machine's locale.
+  static std::string FormatMoney(int balance);
+
+  // Upgrade menu.
+  void OnBtnUpgrade(int btnIndex);
+  void SetActiveUpgrade(bool value);
+  void OnClickBtnClose();
+  // Reports the level's time to analytics when a reporter exists.
+  void LevelFinish();
+
+  // Heads-up display.
+  void UpdateBoost(float value);
+  void ShowBoost();
+  void StartResetBoost();
+  void SetUpLevelProgress(int maxValue);
+  void UpdateLevelProgress(int value);
+  // The collection button's position: screen pixels on its overlay canvas, z 0.
+  platform::Vector3 GetPosCollection() const;
+  void ShowNewCollectionEffect(bool show);
+  void OnShowCollection(bool show);
+  void FaderStart(int endValue, float time);
+
+  void Describe(platform::Fields& f) override;
 
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnUpdate() override;
   void OnAppPause(bool paused) override;
   void OnDestroy() override;
 
  private:
+  void OnBtnSound();
+  void SetUpProgress();
+  // Shows the saved levels on the vehicle without effects (first frame).
+  void ApplyLevelsToPlayer();
   void LoadGame();
   void SaveGame();
 };

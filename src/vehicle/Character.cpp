@@ -3,12 +3,24 @@
 #include "save/SaveDataPlayer.h"
 #include "save/SaveSlot.h"
 
+using namespace platform;
+
 void Character::Describe(platform::Fields& f) {
   f.Field("levelCharacter", levelCharacter);
   f.Field("findKey", findKey);
 }
 
 void Character::OnCreate() { LoadGame(); }
+
+// Filled in by the drive work; kept so the contract links.
+float Character::GetSpeed() const { return direction.Magnitude(); }
+void Character::OnStart() {}
+void Character::OnUpdate() {}
+void Character::Drive() {}
+void Character::StepBoostMeter() {}
+void Character::EnterCarMode() {}
+void Character::OnStartGrassCut() {}
+Routine Character::StartResetSpeed() { co_return; }
 
 void Character::OnAppPause(bool paused) {
   if (paused) SaveGame();

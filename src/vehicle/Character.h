@@ -1,21 +1,105 @@
 #pragma once
-// The player's mowing vehicle. This first cut holds the saved state the cutting volume
-// and the save file touch; driving, upgrades and boosts arrive with the vehicle work.
+// The player's mowing vehicle (the one object tagged "Player" in a level). Drives from the
+// on-screen joystick as seen from the main camera, slows down and revs up while its
+// cutting volume cuts grass, fills the boost meter that turns it into a car, shows the
+// bought upgrade models, and saves its overall level and key.
+//
+// Definitions are split by concern: Character.cpp (start-up, drive, cut reaction, save),
+// CharacterUpgrades.cpp (the upgrade lines' effects on the vehicle).
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
+#include "platform/fx/Animator.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/ui/Joystick.h"
+#include "vehicle/CharacterConfig.h"
+
+class Cutter;
+class TakerLoot;
+class ZoneController;
 
 class Character : public platform::Behaviour {
  public:
+  float cutSize = 0.2f;
+  platform::Ref<platform::Animator> anim;
+  platform::Ref<platform::ui::Joystick> joystick;
+  platform::Vector3 velocityJoystick;
+  platform::Vector3 velocityConverted;
+  float turnSmoothTime = 0.1f;
+  float speed = 1;
+  platform::Ref<platform::ParticleSystem> ps_Booster;
+  platform::AssetRef<CharacterConfig> config;
+  std::vector<platform::Ref<platform::SceneObject>> engines;
+  std::vector<platform::Ref<platform::SceneObject>> blades;
+  std::vector<platform::Ref<platform::SceneObject>> mowers;
+  platform::Ref<platform::Animator> bladesAnim;
+  platform::Ref<platform::SceneObject> man;
+  platform::Ref<platform::SceneObject> car;
+  platform::Ref<platform::SceneObject> mower;
+  platform::AssetRef<platform::AudioClip> engine1;
+  platform::AssetRef<platform::AudioClip> engine2;
+  platform::Ref<platform::SceneObject> wheelPos;
+  platform::Ref<platform::SceneObject> wheelPos2;
+  platform::Ref<platform::CharacterBody> controller;
+  platform::Ref<Cutter> cutter;
+  platform::Ref<ZoneController> zoneController;
+  float turnSmoothVelocity = 0;
+  platform::RoutineHandle coroutineResetSpeed;
+  platform::Ref<platform::AudioSource> motorSound;
+  platform::Ref<TakerLoot> takerLoot;
   int levelCharacter = 1;
   bool findKey = false;
+  bool lockMove = false;
+  float currentBoost = 0;
+  float currentMultyBoost = 0;
+  bool lockTakeBoost = false;
+  int powerAddValue = 0;
+  float cutSizeAddValue = 1;
+  int levelIncSpeed = 0;
+  int levelIncMower = 0;
+  platform::Vector3 direction;
+
+  // The length of `direction`: 1 while the stick is deflected, else 0.
+  float GetSpeed() const;
+  // Car mode is running or cooling down.
+  bool IsBoosted() const { return lockTakeBoost; }
+
+  // Upgrade lines, called by the upgrade menu: at start-up with the saved levels (blade
+  // lines without effect), after a purchase with the raised level. A level outside a
+  // model list hides every model of that list.
+  void LevelUp();
+  void LevelUpMower(int level);
+  void LevelUpEndgine(int level);
+  void LevelCountBlades(int level, platform::Color color, bool withOutEffect);
+  void LevelStrBlades(int level, platform::Color color, bool withOutEffect);
+  void LevelSpeedInc(int level);
+  void LevelSizeMower(int level);
 
   void Describe(platform::Fields& f) override;
 
  protected:
   void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
   void OnAppPause(bool paused) override;
   void OnDestroy() override;
 
  private:
+  void Drive();
+  void StepBoostMeter();
+  // Entered when the meter reaches 40: the one entry point of car mode.
+  void EnterCarMode();
+  // The grass-cut reaction, subscribed to Cutter::OnStartGrassCut on the first frame.
+  void OnStartGrassCut();
+  platform::Routine StartResetSpeed();
+  void StartBladeSpinEffect();
+  // Shows entry `level` of `models` with a punch and hides the others.
+  static void ShowLevelModel(const std::vector<platform::Ref<platform::SceneObject>>& models, int level);
   void LoadGame();
   void SaveGame();
 };

@@ -1,0 +1,5 @@
+#include "ui/ProgressLevel.h"
+
+void ProgressLevel::SetupSlider(int) {}
+void ProgressLevel::UpdateSlider(int) {}
+void ProgressLevel::Describe(platform::Fields&) {}
