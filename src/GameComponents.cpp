@@ -2,13 +2,15 @@
 
 #include "collection/CollectionRoom.h"
 #include "collection/CollectionRoomItem.h"
+#include "grass/ChekerGround.h"
 #include "grass/Cutter.h"
 #include "grass/GrassDrawer.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ConfigAssets.h"
 #include "ui/UIManager.h"
 #include "vehicle/Character.h"
 #include "vehicle/Autopilot.h"
-#include "vehicle/JoystickDrive.h"
+#include "vehicle/CharacterConfig.h"
 #include "vehicle/SaveManager.h"
 #include "world/CFX_AutoDestructShuriken.h"
 #include "world/Items.h"
@@ -21,7 +23,7 @@ void GameComponents::Register() {
   ComponentRegistry::Register<GrassDrawer>("GrassDrawer");
   ComponentRegistry::Register<Cutter>("Cutter");
   ComponentRegistry::Register<Character>("Character");
-  ComponentRegistry::Register<JoystickDrive>("JoystickDrive");
+  ComponentRegistry::Register<ChekerGround>("ChekerGround");
   ComponentRegistry::Register<SaveManager>("SaveManager");
   ComponentRegistry::Register<Autopilot>("Autopilot");
   ComponentRegistry::Register<Items>("Items");
@@ -31,4 +33,5 @@ void GameComponents::Register() {
   ComponentRegistry::Register<LootDrop>("LootDrop");
   ComponentRegistry::Register<TakerLoot>("TakerLoot");
   ComponentRegistry::Register<CFX_AutoDestructShuriken>("CFX_AutoDestructShuriken");
+  platform::ConfigAssets::Register<CharacterConfig>("CharacterConfig");
 }

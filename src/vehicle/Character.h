@@ -100,6 +100,10 @@ class Character : public platform::Behaviour {
   void StartBladeSpinEffect();
   // Shows entry `level` of `models` with a punch and hides the others.
   static void ShowLevelModel(const std::vector<platform::Ref<platform::SceneObject>>& models, int level);
+  // Sets the colour of every mesh drawer of one blade set (each owns its material).
+  static void PaintBlades(platform::SceneObject& bladeSet, platform::Color color);
+  // The tuning asset, or the defaults of a new one when the vehicle has none.
+  const CharacterConfig& Config() const;
   void LoadGame();
   void SaveGame();
 };

@@ -28,6 +28,7 @@ Rig MakeVehicle(SceneHarness& h, Vector3 at) {
   v.SetPosition(at);
   v.Add<CharacterBody>();
   auto& character = v.Add<Character>();
+  character.cutSize = 1.5f;  // the vehicle sizes its volume on its first frame
   SceneObject& c = h.Make("Cutter", &v);
   c.SetTag("Cutter");
   c.SetLocalPosition({0, 0, 1});
