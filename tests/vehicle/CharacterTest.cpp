@@ -29,7 +29,7 @@ struct Rig {
   Animator* anim = nullptr;
 };
 
-Rig MakeVehicle(SceneHarness& h, float cameraYaw = 0) {
+Rig MakeVehicle(SceneHarness& h, float cameraYaw = 0, bool start = true) {
   SceneObject& cam = h.Make("Main Camera");
   cam.SetEulerAngles({40, cameraYaw, 0});
   cam.Add<Camera>().isMain = true;
@@ -57,11 +57,28 @@ Rig MakeVehicle(SceneHarness& h, float cameraYaw = 0) {
   rig.vehicle = &v;
   rig.character = &c;
   rig.stick = &stick;
-  h.Step();
+  if (start) h.Step();
   return rig;
 }
 
 float Yaw(const SceneObject& o) { return o.EulerAngles().y; }
+
+TEST(CharacterStart, FirstFrameSizesTheCuttingVolumeAndSetsTheBaseTuning) {
+  SceneHarness h(kFrame);
+  Rig rig = MakeVehicle(h, 0, false);
+  rig.character->cutSize = 0.8f;
+  rig.character->cutSizeAddValue = 1.5f;
+  rig.character->config->baseSpeed = 7;
+  rig.character->config->baseTurnSmoothTime = 0.3f;
+  rig.cutter->Owner().SetLocalPosition({0, 0, 0});  // wherever it was moved, it starts at its start position
+  h.Step();
+  EXPECT_FLOAT_EQ(rig.cutter->cutSize, 1.2f);
+  EXPECT_FLOAT_EQ(rig.cutter->Get<CapsuleCollider>()->radius, 1.2f);
+  EXPECT_EQ(rig.cutter->Owner().LocalPosition(), Vector3(0, 0.3f, 1.2f));
+  EXPECT_FLOAT_EQ(rig.character->speed, 7);
+  EXPECT_FLOAT_EQ(rig.character->turnSmoothTime, 0.3f);
+  EXPECT_EQ(rig.character->motorSound.Get(), rig.motor);
+}
 
 // --- Driving -----------------------------------------------------------------------
 
