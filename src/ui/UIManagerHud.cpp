@@ -46,11 +46,14 @@ void UIManager::ShowNewCollectionEffect(bool show) {
 }
 
 void UIManager::OnShowCollection(bool show) {
+  // Without a room there is nothing to show or to close it again: hiding the display and
+  // stopping the vehicle would leave the player stuck.
+  if (!CollectionRoom::instance) return;
   if (player)
     if (auto* vehicle = player->Get<Character>()) vehicle->lockMove = show;
   if (canvasMenu) canvasMenu->SetActive(!show);
   ShowNewCollectionEffect(false);
-  if (CollectionRoom::instance) CollectionRoom::instance->ShowCollection(show);
+  CollectionRoom::instance->ShowCollection(show);
 }
 
 void UIManager::FaderStart(int endValue, float time) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/CollectionRoom.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
 #include "platform/scene/ConfigAssets.h"
@@ -137,6 +138,9 @@ TEST(HudTemplate, EveryPartOfTheManagerIsWiredAndTheButtonsReachIt) {
   EXPECT_TRUE(m.btnAudio->IsPlaying()) << "every button clicks";
   ASSERT_TRUE(s.Find("HUD/Upgrade Panel/Close").Get<ui::Button>()->Click());
   EXPECT_FALSE(m.upgradePanel->ActiveSelf());
+  ASSERT_TRUE(s.Find("HUD/Menu/Collection").Get<ui::Button>()->Click());
+  EXPECT_TRUE(m.canvasMenu->ActiveSelf()) << "no room in this scene: nothing to open";
+  s.h.MakeWith<CollectionRoom>("Room");
   ASSERT_TRUE(s.Find("HUD/Menu/Collection").Get<ui::Button>()->Click());
   EXPECT_FALSE(m.canvasMenu->ActiveSelf()) << "the collection button opens the room";
 }

@@ -358,8 +358,17 @@ TEST(UIManagerStart, WithoutAVehicleTheRestOfStartUpStillRuns) {
   hud.ui->AddMoney(10);
   hud.ui->OnBtnUpgrade(0);  // bought, with no vehicle to show it
   EXPECT_EQ(hud.ui->currentLvlTrimmer, 1);
-  hud.ui->OnShowCollection(true);
   hud.ui->OnClickBtnClose();
+}
+
+TEST(UIManagerHud, WithoutACollectionRoomTheCollectionButtonLeavesTheHudAsItIs) {
+  SceneHarness h;
+  Hud hud(h);
+  hud.Start();
+  ASSERT_FALSE(CollectionRoom::instance);
+  hud.ui->OnShowCollection(true);
+  EXPECT_TRUE(hud.ui->canvasMenu->ActiveSelf()) << "nothing could bring it back";
+  EXPECT_FALSE(hud.vehicle->lockMove);
 }
 
 TEST(UIManagerStart, TheLevelTimerCountsScaledTimeFromTheScenesStart) {
