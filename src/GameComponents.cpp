@@ -7,6 +7,8 @@
 #include "grass/GrassDrawer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ConfigAssets.h"
+#include "platform/ui/ClickActions.h"
+#include "ui/ProgressLevel.h"
 #include "ui/UIManager.h"
 #include "vehicle/Character.h"
 #include "vehicle/Autopilot.h"
@@ -18,6 +20,9 @@
 #include "world/TakerLoot.h"
 
 using platform::ComponentRegistry;
+using platform::ConfigAssets;
+using platform::ui::ClickActions;
+using platform::ui::ClickBinding;
 
 void GameComponents::Register() {
   ComponentRegistry::Register<GrassDrawer>("GrassDrawer");
@@ -28,6 +33,12 @@ void GameComponents::Register() {
   ComponentRegistry::Register<Autopilot>("Autopilot");
   ComponentRegistry::Register<Items>("Items");
   ComponentRegistry::Register<UIManager>("UIManager");
+  ComponentRegistry::Register<ProgressLevel>("ProgressLevel");
+  ConfigAssets::Register<UpgradeConfig>("UpgradeConfig");
+  ClickActions::Register<UIManager>("OnBtnUpgrade", [](UIManager& m, const ClickBinding& b) { m.OnBtnUpgrade(b.intArg); });
+  ClickActions::Register<UIManager>("OnClickBtnClose", [](UIManager& m, const ClickBinding&) { m.OnClickBtnClose(); });
+  ClickActions::Register<UIManager>("OnShowCollection",
+                                    [](UIManager& m, const ClickBinding& b) { m.OnShowCollection(b.boolArg); });
   ComponentRegistry::Register<CollectionRoom>("CollectionRoom");
   ComponentRegistry::Register<CollectionRoomItem>("CollectionRoomItem");
   ComponentRegistry::Register<LootDrop>("LootDrop");

@@ -1,26 +1,149 @@
 #include "ui/UIManager.h"
 
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
+#include "platform/core/Application.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiTweens.h"
 #include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
+#include "ui/ProgressLevel.h"
+
+using namespace platform;
 
 platform::Ref<UIManager> UIManager::instance;
+
+namespace {
+
+// "0.00" of `value` the way the balance has always read: the float's value to its 7
+// significant digits first, then rounded half away from zero to two decimals, so 1005
+// reads 1.01K (the float 1.005f is 1.00499999... and would round down) and the text
+// never depends on the machine's locale. `value` is positive and below 10,000 here.
+std::string TwoDecimals(float value) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, 6);
+  if (ec != std::errc()) return "0.00";
+  // buf = "d.dddddde[+-]XX": seven digits and a decimal exponent.
+  int64_t mantissa = 0;
+  for (const char* p = buf; p < end && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + (*p - '0');
+  const char* e = buf;
+  while (e < end && *e != 'e') ++e;
+  int exponent = e < end ? std::atoi(e + 1) : 0;
+  // value = mantissa * 10^(exponent - 6); hundredths = mantissa * 10^(exponent - 4).
+  int shift = exponent - 4;
+  int64_t hundredths = mantissa;
+  if (shift >= 0) {
+    for (int i = 0; i < shift; ++i) hundredths *= 10;
+  } else {
+    int64_t div = 1;
+    for (int i = 0; i < -shift && i < 18; ++i) div *= 10;
+    hundredths = (mantissa + div / 2) / div;
+  }
+  std::string frac = std::to_string(hundredths % 100);
+  if (frac.size() < 2) frac.insert(0, 1, '0');
+  return std::to_string(hundredths / 100) + "." + frac;
+}
+
+}  // namespace
+
+std::string UIManager::FormatMoney(int balance) {
+  // Thresholds are strict: 1000 is still "1000", 1,000,000 is "1000.00K".
+  if (balance > 1000000000) return TwoDecimals(static_cast<float>(balance) / 1000000000.0f) + "B";
+  if (balance > 1000000) return TwoDecimals(static_cast<float>(balance) / 1000000.0f) + "M";
+  if (balance > 1000) return TwoDecimals(static_cast<float>(balance) / 1000.0f) + "K";
+  return std::to_string(balance);
+}
+
+void UIManager::Describe(platform::Fields& f) {
+  f.Field("countMoneyTxt", countMoneyTxt);
+  f.Field("upgradePanel", upgradePanel);
+  f.Field("sliderBoost", sliderBoost);
+  f.Field("boostText", boostText);
+  f.Field("ps_Boost", ps_Boost);
+  f.Field("levelProgress", levelProgress);
+  f.Field("upgraderConfig", upgraderConfig);
+  f.Field("profressTrimmer", profressTrimmer);
+  f.Field("coastTrimmer", coastTrimmer);
+  f.Field("profressEngine", profressEngine);
+  f.Field("coastEngine", coastEngine);
+  f.Field("profressCountBlades", profressCountBlades);
+  f.Field("coastBlades", coastBlades);
+  f.Field("profressStrBlades", profressStrBlades);
+  f.Field("coastStrBlades", coastStrBlades);
+  f.Field("profressSpeedMove", profressSpeedMove);
+  f.Field("coastSpeedMove", coastSpeedMove);
+  f.Field("profressSizeMower", profressSizeMower);
+  f.Field("coastSizeMower", coastSizeMower);
+  f.Field("collectionBtn", collectionBtn);
+  f.Field("openCollectionSprite", openCollectionSprite);
+  f.Field("canvasMenu", canvasMenu);
+  f.Field("fader", fader);
+  // The scene's starting balance; the saved one is added to it on the first frame.
+  f.Field("countMoney", countMoney);
+}
 
 void UIManager::OnCreate() {
   if (!instance) instance = this;
   LoadGame();
 }
 
-void UIManager::OnStart() { AddMoney(tempMoney); }
+void UIManager::OnStart() {
+  if (fader) ui::UiTweens::Fade(*fader, 0, 2);
+  AddMoney(tempMoney);
+  Application::SetTargetFrameRate(60);
+  player = GetWorld().FindWithTag("Player");
+  SetUpProgress();
 
-void UIManager::AddMoney(int count) { countMoney += count; }
+  btnAudio = Get<AudioSource>();
+  Ref<UIManager> self = this;
+  for (ui::Button* button : GetWorld().FindAll<ui::Button>(true))
+    button->AddListener([self] {
+      if (self) self->OnBtnSound();
+    });
 
-// Filled in by the interface work; kept so the contract links.
-std::string UIManager::FormatMoney(int balance) { return std::to_string(balance); }
-void UIManager::OnUpdate() {}
-void UIManager::LevelFinish() {}
-void UIManager::Describe(platform::Fields&) {}
+  if (collectionBtn) {
+    if (auto* image = collectionBtn->Get<ui::Image>()) closeCollectionSprite = image->GetSprite();
+    ps_collectionBtn = collectionBtn->FindInChildren<ParticleSystem>();
+  }
+
+  if (player) ApplyLevelsToPlayer();
+
+  // Level start report: once the analytics reporter exists, call
+  // Analytics::instance->LevelStart() here when it is set.
+}
+
+void UIManager::AddMoney(int count) {
+  if (!doPunchMoney && countMoneyTxt) {
+    SceneObject& text = countMoneyTxt->Owner();
+    SceneObject& holder = text.Parent() ? *text.Parent() : text;
+    doPunchMoney = true;
+    Ref<UIManager> self = this;
+    Tween::PunchScale(holder, {0.1f, 0.1f, 0.1f}, 0.2f, 1, 1).OnComplete([self] {
+      if (self) self->doPunchMoney = false;
+    });
+  }
+  // The balance saturates instead of wrapping round to a negative one.
+  int64_t sum = static_cast<int64_t>(countMoney) + count;
+  if (sum > std::numeric_limits<int>::max()) sum = std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) sum = std::numeric_limits<int>::min();
+  countMoney = static_cast<int>(sum);
+  if (countMoneyTxt) countMoneyTxt->SetText(FormatMoney(countMoney));
+}
+
+void UIManager::OnUpdate() { timeLevelSeconds += Time::DeltaTime(); }
+
+void UIManager::LevelFinish() {
+  // Level finish report: once the analytics reporter exists, call
+  // Analytics::instance->LevelFinish(timeLevelSeconds) here when it is set.
+}
 
 void UIManager::OnAppPause(bool paused) {
   if (paused) SaveGame();

@@ -1,12 +1,27 @@
 #include "platform/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 
 namespace platform {
 
+namespace {
+// "1280x720" into its two sides; false unless both are whole numbers in 64..16384.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto side = [](const char* first, const char* last, int& out) {
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last && out >= 64 && out <= 16384;
+  };
+  const char* s = text.data();
+  return side(s, s + x, width) && side(s + x + 1, s + text.size(), height);
+}
+}  // namespace
+
 std::string CommandLine::Usage() {
   return "usage: mowfield [--headless] [--autopilot] [--seconds S] [--frame-time S] [--seed N]\n"
-         "                [--data-dir DIR] [--scene N|FILE] [--screenshot FILE --frames N]\n"
+         "                [--data-dir DIR] [--scene N|FILE] [--screenshot FILE --frames N] [--window WxH]\n"
          "       mowfield save dump|write|check FILE";
 }
 
@@ -26,6 +41,8 @@ std::variant<Options, CommandLineError> CommandLine::Parse(const std::vector<std
   auto* dataOpt = app.add_option("--data-dir", dataDir, "where saves and preferences live");
   auto* sceneOpt = app.add_option("--scene", scene, "build index or scene file to start with");
   auto* shotOpt = app.add_option("--screenshot", screenshot, "write a PNG of the window after --frames");
+  std::string window;
+  auto* windowOpt = app.add_option("--window", window, "open the window at this size, WIDTHxHEIGHT");
   app.add_option("--frames", o.frames, "frames to render before the screenshot")->check(CLI::NonNegativeNumber);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -45,6 +62,8 @@ std::variant<Options, CommandLineError> CommandLine::Parse(const std::vector<std
   }
   if (*sceneOpt) o.scene = scene;
   if (*shotOpt) o.screenshot = screenshot;
+  if (*windowOpt && !ParseWindowSize(window, o.windowWidth, o.windowHeight))
+    return CommandLineError{"mowfield: --window needs WIDTHxHEIGHT (64..16384 each), got '" + window + "'\n" + Usage(), 2};
   if (o.screenshot && o.frames <= 0) o.frames = 1;
   return o;
 }

@@ -16,6 +16,8 @@ struct Options {
   std::optional<std::string> scene;  // a build index or a scene file
   std::optional<std::string> screenshot;
   int frames = 0;                    // frames to render before the screenshot
+  int windowWidth = 1280;            // size the window opens at (--window WxH)
+  int windowHeight = 720;
 };
 
 }  // namespace platform

@@ -22,8 +22,6 @@ namespace platform {
 
 namespace {
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 }  // namespace
 
 struct RenderSystem::Gpu {
@@ -45,7 +43,7 @@ RenderSystem::RenderSystem(World& world, const Options& options)
     std::string error;
     auto gpu = std::make_unique<Gpu>();
     gpu->window = Window::Open(Application::ProductName().empty() ? "Mowfield" : Application::ProductName(),
-                               kWindowWidth, kWindowHeight, &error);
+                               options.windowWidth, options.windowHeight, &error);
     if (gpu->window) {
       gpu->renderer = std::make_unique<GlRenderer>();
       if (!gpu->renderer->Init(gpu->window->IsGles(), &error)) {

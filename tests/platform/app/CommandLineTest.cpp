@@ -18,6 +18,20 @@ TEST(CommandLine, ParsesTheRunOptions) {
   EXPECT_EQ(*o.seed, 7u);
   EXPECT_EQ(*o.dataDir, "/tmp/x");
   EXPECT_EQ(*o.scene, "3");
+  EXPECT_EQ(o.windowWidth, 1280) << "the window's default size";
+  EXPECT_EQ(o.windowHeight, 720);
+}
+
+TEST(CommandLine, WindowSizeIsWidthByHeight) {
+  auto r = CommandLine::Parse({"--window", "720x1280"});
+  ASSERT_TRUE(std::holds_alternative<Options>(r));
+  EXPECT_EQ(std::get<Options>(r).windowWidth, 720);
+  EXPECT_EQ(std::get<Options>(r).windowHeight, 1280);
+  for (const char* bad : {"720", "720x", "x1280", "0x100", "720x1280x3", "-720x1280", "wide x tall", "99999x100"}) {
+    auto e = CommandLine::Parse({"--window", bad});
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(e)) << bad;
+    EXPECT_EQ(std::get<CommandLineError>(e).exitCode, 2) << bad;
+  }
 }
 
 TEST(CommandLine, BadInputGivesUsageAndStatusTwo) {
