@@ -9,9 +9,13 @@
 #include "vehicle/Character.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/JoystickDrive.h"
+#include "vehicle/LevelUpper.h"
 #include "vehicle/SaveManager.h"
+#include "vehicle/SimpleCamFollow.h"
 #include "world/CFX_AutoDestructShuriken.h"
+#include "world/Conteiner.h"
 #include "world/Items.h"
+#include "world/LootCoast.h"
 #include "world/LootDrop.h"
 #include "world/TakerLoot.h"
 
@@ -24,6 +28,8 @@ void GameComponents::Register() {
   ComponentRegistry::Register<JoystickDrive>("JoystickDrive");
   ComponentRegistry::Register<SaveManager>("SaveManager");
   ComponentRegistry::Register<Autopilot>("Autopilot");
+  ComponentRegistry::Register<LevelUpper>("LevelUpper");
+  ComponentRegistry::Register<SimpleCamFollow>("SimpleCamFollow");
   ComponentRegistry::Register<Items>("Items");
   ComponentRegistry::Register<UIManager>("UIManager");
   ComponentRegistry::Register<CollectionRoom>("CollectionRoom");
@@ -31,4 +37,6 @@ void GameComponents::Register() {
   ComponentRegistry::Register<LootDrop>("LootDrop");
   ComponentRegistry::Register<TakerLoot>("TakerLoot");
   ComponentRegistry::Register<CFX_AutoDestructShuriken>("CFX_AutoDestructShuriken");
+  ComponentRegistry::Register<Conteiner>("Conteiner");
+  ComponentRegistry::Register<LootCoast>("LootCoast");
 }

@@ -1,7 +1,11 @@
 #include "ui/UIManager.h"
 
+#include "platform/core/SceneObject.h"
+
 void UIManager::OnBtnUpgrade(int) {}
-void UIManager::SetActiveUpgrade(bool) {}
+void UIManager::SetActiveUpgrade(bool value) {
+  if (upgradePanel) upgradePanel->SetActive(value);
+}
 void UIManager::OnClickBtnClose() {}
 void UIManager::OnBtnSound() {}
 void UIManager::SetUpProgress() {}
