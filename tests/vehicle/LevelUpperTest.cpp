@@ -12,6 +12,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/AssetDir.h"
+#include "platform/scene/SceneList.h"
 #include "platform/ui/Text.h"
 #include "support/SceneHarness.h"
 #include "ui/UIManager.h"
@@ -211,6 +213,33 @@ TEST(LevelUpper, EachOfTwoStationsRestoresTheViewCapturedOnItsFirstFrame) {
   EXPECT_TRUE(SameRotation(s.camera->Rotation(), kViewAngles));
   EXPECT_EQ(h.log().Count("IsPlayer enter"), 2);
   EXPECT_EQ(h.log().Count("IsPlayer exit"), 2);
+}
+
+// The station as the first level places it, with the level's camera follow.
+TEST(LevelUpper, TheLevelsStationParksTheVehicleWithTheLevelsCamera) {
+  SceneHarness h(kFrame);
+  SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
+  h.Step(2);  // loaded at the end of the first frame, started in the second
+  auto stations = h.world().FindAll<LevelUpper>();
+  ASSERT_EQ(stations.size(), 1u);
+  LevelUpper& station = *stations[0];
+  SceneObject* vehicle = h.world().FindWithTag("Player");
+  Camera* cam = Camera::MainCamera();
+  ASSERT_TRUE(vehicle && cam && station.camFollow);
+  EXPECT_EQ(&station.camFollow->Owner(), &cam->Owner());
+  EXPECT_EQ(station.camFollow->target.Get(), vehicle) << "the follow's target is the vehicle";
+  auto* character = vehicle->Get<Character>();
+  ASSERT_TRUE(character);
+
+  Vector3 at = station.Owner().Position();
+  vehicle->SetPosition({at.x + 0.5f, 0, at.z + 0.3f});
+  h.StepSeconds(0.7f);
+  EXPECT_TRUE(character->lockMove);
+  EXPECT_EQ(station.camFollow->offset, station.cameraOffsetNeed);
+  h.StepSeconds(1.0f);
+  EXPECT_NEAR(vehicle->Position().x, at.x, 1e-3f);
+  EXPECT_NEAR(vehicle->Position().z, at.z, 1e-3f);
+  EXPECT_TRUE(SameRotation(cam->Owner().Rotation(), station.cameraAngleNeed));
 }
 
 }  // namespace

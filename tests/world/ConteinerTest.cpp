@@ -12,7 +12,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterBody.h"
+#include "platform/scene/AssetDir.h"
 #include "platform/scene/AssetRegistry.h"
+#include "platform/scene/SceneList.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Text.h"
 #include "support/SceneHarness.h"
@@ -323,6 +325,44 @@ TEST(Conteiner, TheVehicleDestroyedMidFlightTakesItsPiecesWithoutPaymentOrCrash)
   Destroy(*s.vehicle);
   h.StepSeconds(1.0f);
   EXPECT_EQ(s.Balance(), paidSoFar);
+}
+
+// The containers as the first level places them: driving up to one sells the bag.
+TEST(Conteiner, TheLevelsContainersSellTheBag) {
+  SceneHarness h(kFrame);
+  SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
+  h.Step(2);  // loaded at the end of the first frame, started in the second
+  auto containers = h.world().FindAll<Conteiner>();
+  ASSERT_EQ(containers.size(), 2u);
+  SceneObject* vehicle = h.world().FindWithTag("Player");
+  ASSERT_TRUE(vehicle);
+  auto* character = vehicle->Get<Character>();
+  auto* bag = vehicle->FindInChildren<TakerLoot>();
+  ASSERT_TRUE(character && bag);
+  if (!character->takerLoot) character->takerLoot = bag;  // found by the vehicle's own start-up
+  if (!UIManager::instance) {
+    auto& manager = h.MakeWith<UIManager>("UI");
+    manager.SetEnabled(false);
+    manager.countMoneyTxt = &h.Make("Text", &h.Make("Balance", &manager.Owner())).Add<ui::Text>();
+  }
+  int before = UIManager::instance->countMoney;
+  for (int v : {2, 3, 4}) {
+    SceneObject& p = h.Make("Piece");
+    auto& loot = p.Add<LootDrop>();
+    loot.coastLoot = v;
+    loot.SetEnabled(false);
+    bag->OnCompleteToAddList(p);
+  }
+  Vector3 at = containers[0]->Owner().Position();
+  vehicle->SetPosition({at.x + 2.6f, 0, at.z});  // against the bin's wall
+  bool priced = false;
+  for (int f = 0; f < 150; ++f) {
+    h.Step();
+    priced = priced || bag->Owner().FindInChildren<LootCoast>() != nullptr;
+  }
+  EXPECT_TRUE(bag->listObjects.empty());
+  EXPECT_EQ(UIManager::instance->countMoney - before, 9);
+  EXPECT_TRUE(priced) << "price texts over the bag";
 }
 
 }  // namespace
