@@ -354,7 +354,9 @@ TEST(Conteiner, TheLevelsContainersSellTheBag) {
     bag->OnCompleteToAddList(p);
   }
   Vector3 at = containers[0]->Owner().Position();
-  vehicle->SetPosition({at.x + 2.6f, 0, at.z});  // against the bin's wall
+  // Against the bin's outer wall, away from the grass (cutting there would bring new loot).
+  Vector3 away = at.x < 0 ? Vector3{-2.6f, 0, 0} : Vector3{2.6f, 0, 0};
+  vehicle->SetPosition(at + away);
   bool priced = false;
   for (int f = 0; f < 150; ++f) {
     h.Step();
