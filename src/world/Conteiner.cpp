@@ -88,12 +88,9 @@ void Conteiner::Sell(Conteiner* self, SceneObject& piece, TakerLoot* bag) {
 
 void Conteiner::ShakeSign() {
   if (copnaScaled) return;
-  copnaScaled = true;
   if (audioSource) audioSource->Play();
-  if (!copna) {
-    copnaScaled = false;
-    return;
-  }
+  if (!copna) return;
+  copnaScaled = true;
   Ref<Conteiner> self(this);
   Ref<SceneObject> sign(copna);
   Tween::ShakeScale(*copna, 0.1f, 0.1f, 2, 90, true).OnComplete([self, sign] {

@@ -95,16 +95,15 @@ struct SaleScene {
     return out;
   }
 
-  // Moves the vehicle and steps until the physics step reports it; returns the frames taken.
-  int MoveTo(Vector3 p, const char* line) {
+  // Moves the vehicle and steps until a physics step has reported it with `line`.
+  void MoveTo(Vector3 p, const char* line) {
     int before = h.log().Count(line);
     vehicle->SetPosition(p);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 0; i < 10; ++i) {
       h.Step();
-      if (h.log().Count(line) > before) return i;
+      if (h.log().Count(line) > before) return;
     }
     ADD_FAILURE() << "no \"" << line << "\" after moving the vehicle";
-    return 0;
   }
   void Enter() { MoveTo(kInside, "IsPlayer enter"); }
   void Leave() { MoveTo(kOutside, "IsPlayer exit"); }
@@ -134,7 +133,7 @@ TEST(Conteiner, TenPiecesLeaveInFourStaggeredBatchesAndEachPaysOnArrival) {
   s.Enter();
   std::vector<Vector3> rest;
   for (auto& p : pieces) rest.push_back(p->Position());
-  float entered = 0, resumed = -1;
+  float resumed = -1;  // times are seconds after the frame that reported the entry
   std::vector<float> started(pieces.size(), -1), arrived(pieces.size(), -1);
   std::vector<float> peak(pieces.size(), -1e9f);
   std::vector<Vector3> last(pieces.size());
@@ -158,7 +157,7 @@ TEST(Conteiner, TenPiecesLeaveInFourStaggeredBatchesAndEachPaysOnArrival) {
     }
     EXPECT_EQ(s.Balance() - before, paid) << "the pieces that vanished this frame paid their own values, once";
   }
-  EXPECT_NEAR(resumed - entered, 0.2f, 0.015f);
+  EXPECT_NEAR(resumed, 0.2f, 0.015f) << "the bag is emptied when the first wait ends";
   EXPECT_EQ(s.Balance(), total);
   EXPECT_EQ(total, 55);
 
