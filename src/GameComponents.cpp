@@ -13,9 +13,13 @@
 #include "vehicle/Character.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/CharacterConfig.h"
+#include "vehicle/LevelUpper.h"
 #include "vehicle/SaveManager.h"
+#include "vehicle/SimpleCamFollow.h"
 #include "world/CFX_AutoDestructShuriken.h"
+#include "world/Conteiner.h"
 #include "world/Items.h"
+#include "world/LootCoast.h"
 #include "world/LootDrop.h"
 #include "world/TakerLoot.h"
 
@@ -31,6 +35,8 @@ void GameComponents::Register() {
   ComponentRegistry::Register<ChekerGround>("ChekerGround");
   ComponentRegistry::Register<SaveManager>("SaveManager");
   ComponentRegistry::Register<Autopilot>("Autopilot");
+  ComponentRegistry::Register<LevelUpper>("LevelUpper");
+  ComponentRegistry::Register<SimpleCamFollow>("SimpleCamFollow");
   ComponentRegistry::Register<Items>("Items");
   ComponentRegistry::Register<UIManager>("UIManager");
   ComponentRegistry::Register<ProgressLevel>("ProgressLevel");
@@ -45,4 +51,6 @@ void GameComponents::Register() {
   ComponentRegistry::Register<TakerLoot>("TakerLoot");
   ComponentRegistry::Register<CFX_AutoDestructShuriken>("CFX_AutoDestructShuriken");
   platform::ConfigAssets::Register<CharacterConfig>("CharacterConfig");
+  ComponentRegistry::Register<Conteiner>("Conteiner");
+  ComponentRegistry::Register<LootCoast>("LootCoast");
 }
