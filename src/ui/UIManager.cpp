@@ -3,10 +3,10 @@
 #include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
 
-platform::Ref<UIManager> UIManager::instance;
+platform::ClaimedInstance<UIManager> UIManager::instance;
 
 void UIManager::OnCreate() {
-  if (!instance) instance = this;
+  instance.Claim(*this);
   LoadGame();
 }
 

@@ -3,11 +3,12 @@
 // one balance, the single entry for changing it, the six upgrade levels, and their save
 // file. The menu, texts and heads-up display arrive with the interface work.
 #include "platform/core/Behaviour.h"
+#include "platform/core/ClaimedInstance.h"
 
 class UIManager : public platform::Behaviour {
  public:
-  // The scene's manager; set at creation when empty or destroyed.
-  static platform::Ref<UIManager> instance;
+  // The scene's manager: the first one created while the slot is empty or destroyed.
+  static platform::ClaimedInstance<UIManager> instance;
 
   int countMoney = 0;
   int currentLvlTrimmer = 0;

@@ -16,7 +16,7 @@ void Autopilot::Describe(Fields& f) {
 }
 
 void Autopilot::OnStart() {
-  if (Application::AutopilotRequested()) engaged_ = true;
+  if (Application::HasGameFlag(kFlag)) engaged_ = true;
 }
 
 bool Autopilot::ChooseTarget() {

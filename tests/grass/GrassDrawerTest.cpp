@@ -6,7 +6,7 @@
 #include "platform/render/MeshDrawer.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Preferences.h"
-#include "support/GameFixtures.h"
+#include "gamesupport/GameFixtures.h"
 #include "world/CFX_AutoDestructShuriken.h"
 #include "world/LootDrop.h"
 
@@ -16,7 +16,7 @@ namespace {
 uint32_t Shown(const Ref<MeshHolder>& holder) { return holder->GetMesh() ? holder->GetMesh()->VertexCount() : 0; }
 
 TEST(GrassDrawer, CreationFillsTheGridAndShowsItThroughTheHolders) {
-  SceneHarness h;
+  GameHarness h;
   Preferences::SetInt("MaxLvlGrass", 3);
   SceneObject& groundObj = h.Make("Ground");
   groundObj.Add<MeshHolder>().primitive = "plane";
@@ -56,7 +56,7 @@ TEST(GrassDrawer, CreationFillsTheGridAndShowsItThroughTheHolders) {
 }
 
 TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
-  SceneHarness h;
+  GameHarness h;
   FieldSpec layout;
   layout.levelGrass = 3;
   layout.densityX = 1;  // columns one unit apart: the brush below reaches a single column
@@ -100,7 +100,7 @@ TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
 }
 
 TEST(GrassDrawer, CutStateSurvivesARestartInOrder) {
-  SceneHarness h;
+  GameHarness h;
   SceneObject& zone = h.Make("Zone1");
   FieldSpec layout;
   layout.name = "Grass2";
@@ -130,20 +130,20 @@ TEST(GrassDrawer, CutStateSurvivesARestartInOrder) {
 TEST(GrassDrawer, WhenTheSaveFileIsIgnored) {
   struct Case {
     const char* name;
-    std::function<void(SceneHarness&, FieldSpec&)> change;
+    std::function<void(GameHarness&, FieldSpec&)> change;
     bool restored;
   };
   const Case cases[] = {
-      {"same field", [](SceneHarness&, FieldSpec&) {}, true},
-      {"a new play-through", [](SceneHarness&, FieldSpec&) { Preferences::SetInt("FinishAll", 1); }, false},
-      {"density changed", [](SceneHarness&, FieldSpec& s) { s.densityX = 8; }, false},
+      {"same field", [](GameHarness&, FieldSpec&) {}, true},
+      {"a new play-through", [](GameHarness&, FieldSpec&) { Preferences::SetInt("FinishAll", 1); }, false},
+      {"density changed", [](GameHarness&, FieldSpec& s) { s.densityX = 8; }, false},
       {"damaged file",
-       [](SceneHarness& h, FieldSpec&) { ASSERT_TRUE(WriteFileAtomic(h.dataDir() / "ZoneGrass0.dat", "junk")); },
+       [](GameHarness& h, FieldSpec&) { ASSERT_TRUE(WriteFileAtomic(h.dataDir() / "ZoneGrass0.dat", "junk")); },
        false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SceneHarness h;
+    GameHarness h;
     FieldSpec layout;
     SceneObject& zone = h.Make("Zone");
     layout.parent = &zone;
@@ -162,7 +162,7 @@ TEST(GrassDrawer, WhenTheSaveFileIsIgnored) {
 }
 
 TEST(GrassDrawer, NothingCutWritesNothing) {
-  SceneHarness h;
+  GameHarness h;
   FieldSpec layout;
   layout.parent = &h.Make("Zone");
   MakeField(h, layout);
@@ -172,7 +172,7 @@ TEST(GrassDrawer, NothingCutWritesNothing) {
 }
 
 TEST(GrassDrawer, RandomPositionIsAnUncutPointInWorldSpace) {
-  SceneHarness h;
+  GameHarness h;
   FieldSpec layout;
   layout.densityX = layout.densityZ = 1;
   layout.size = 2;

@@ -1,7 +1,5 @@
 #include "support/SceneHarness.h"
 
-#include "GameComponents.h"
-
 #include <unistd.h>
 
 #include <atomic>
@@ -41,7 +39,6 @@ SceneHarness::SceneHarness(float frameTime, uint64_t seed) : frameTime_(frameTim
   Random::Seed(seed);
   Log::SetEcho(false);
   Systems::RegisterComponents();
-  GameComponents::Register();
   Input::Reset();
   log_ = std::make_unique<LogCapture>();
   Open();

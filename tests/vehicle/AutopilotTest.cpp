@@ -8,7 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "world/TakerLoot.h"
 
 namespace platform::testing {
@@ -29,7 +29,7 @@ struct StateHash {
 };
 
 uint64_t RunAutopilot(uint64_t seed, float seconds, int* cutOut) {
-  SceneHarness h(1.0f / 60.0f, seed);
+  GameHarness h(1.0f / 60.0f, seed);
   SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
   h.Step();
   h.world().FindFirst<Autopilot>()->Engage();

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 
 namespace platform::testing {
 namespace {
 
 constexpr float kFrame = 0.02f;
 
-SceneObject& Effect(SceneHarness& h, bool onlyDeactivate) {
+SceneObject& Effect(GameHarness& h, bool onlyDeactivate) {
   SceneObject& o = h.world().CreateUnbornObject("fx");
   auto& ps = o.Add<ParticleSystem>();
   ps.startLifetime = {1.2f, 1.2f};
@@ -24,7 +24,7 @@ SceneObject& Effect(SceneHarness& h, bool onlyDeactivate) {
 }
 
 TEST(CFX_AutoDestructShuriken, RemovedAtTheFirstHalfSecondCheckAfterItsParticlesDie) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Ref<SceneObject> fx(Effect(h, false));
   h.StepSeconds(1.46f);
   EXPECT_TRUE(fx) << "the 1.0 s check still sees particles";
@@ -33,7 +33,7 @@ TEST(CFX_AutoDestructShuriken, RemovedAtTheFirstHalfSecondCheckAfterItsParticles
 }
 
 TEST(CFX_AutoDestructShuriken, OnlyDeactivateKeepsItForReuseAndReenablingWatchesAgain) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SceneObject& fx = Effect(h, true);
   h.StepSeconds(1.6f);
   ASSERT_TRUE(Ref<SceneObject>(fx));
@@ -47,7 +47,7 @@ TEST(CFX_AutoDestructShuriken, OnlyDeactivateKeepsItForReuseAndReenablingWatches
 }
 
 TEST(CFX_AutoDestructShuriken, SetColorTintsBothSystems) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SceneObject& fx = Effect(h, false);
   SceneObject& other = h.Make("other", &fx);
   auto& second = other.Add<ParticleSystem>();
@@ -59,7 +59,7 @@ TEST(CFX_AutoDestructShuriken, SetColorTintsBothSystems) {
 }
 
 TEST(CFX_AutoDestructShuriken, WithoutAParticleSystemItStays) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SceneObject& o = h.Make("bare");
   o.Add<CFX_AutoDestructShuriken>();
   h.StepSeconds(3);

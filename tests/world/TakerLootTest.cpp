@@ -5,14 +5,14 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene/AssetRegistry.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "world/LootDrop.h"
 
 namespace platform::testing {
 namespace {
 
 struct Bag {
-  explicit Bag(SceneHarness& h) {
+  explicit Bag(GameHarness& h) {
     SceneObject& o = h.Make("Bag");
     o.SetPosition({0, 1, 0});
     capsule = &o.Add<CapsuleCollider>();
@@ -32,7 +32,7 @@ struct Bag {
   CapsuleCollider* capsule;
 };
 
-SceneObject& Piece(SceneHarness& h, int value) {
+SceneObject& Piece(GameHarness& h, int value) {
   SceneObject& p = h.Make("piece");
   auto& drop = p.Add<LootDrop>();
   drop.coastLoot = value;
@@ -41,7 +41,7 @@ SceneObject& Piece(SceneHarness& h, int value) {
 }
 
 TEST(TakerLoot, StacksSixSlotsPerLayerAndRaisesTheNextLayer) {
-  SceneHarness h;
+  GameHarness h;
   Bag b(h);
   std::vector<SceneObject*> pieces;
   for (int i = 0; i < 7; ++i) {
@@ -69,7 +69,7 @@ TEST(TakerLoot, PullLootBatchSizes) {
     int held, returned;
   };
   for (auto c : {Case{0, 0}, Case{1, 1}, Case{6, 3}, Case{10, 5}, Case{60, 12}, Case{200, 24}}) {
-    SceneHarness h;
+    GameHarness h;
     Bag b(h);
     for (int i = 0; i < c.held; ++i) b.bag->OnCompleteToAddList(Piece(h, 1));
     int row = b.bag->CountRow(), inRow = b.bag->CountInRow();
@@ -84,7 +84,7 @@ TEST(TakerLoot, PullLootBatchSizes) {
 }
 
 TEST(TakerLoot, EmptyingSixPiecesLeavesTheCountersOnLayerOne) {
-  SceneHarness h;
+  GameHarness h;
   Bag b(h);
   std::vector<SceneObject*> pieces;
   for (int i = 0; i < 6; ++i) {
@@ -103,7 +103,7 @@ TEST(TakerLoot, EmptyingSixPiecesLeavesTheCountersOnLayerOne) {
 }
 
 TEST(TakerLoot, CountsMoneyWithoutTakingAndBoostsItsRadius) {
-  SceneHarness h;
+  GameHarness h;
   Bag b(h);
   EXPECT_EQ(b.bag->TakeCountMoney(), 0);
   for (int v : {1, 2, 3}) b.bag->OnCompleteToAddList(Piece(h, v));

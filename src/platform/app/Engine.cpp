@@ -38,7 +38,7 @@ void Shutdown(World& world) {
 
 // Headless runs use a fixed frame time so that a seeded run is exactly repeatable.
 int RunHeadless(World& world, const Options& options) {
-  float seconds = options.seconds.value_or(options.autopilot ? 60.0f : 3.0f);
+  float seconds = options.seconds.value_or(options.headlessSeconds);
   auto wallStart = Clock::now();
   uint64_t frames = 0;
   int physicsSteps = 0;
@@ -117,7 +117,7 @@ int Engine::Run(const Options& requested) {
     Log::Info("no display found: running headless");
   }
   Application::SetHeadless(options.headless);
-  Application::SetAutopilot(options.autopilot);
+  Application::SetGameFlags(options.gameFlags);
   Log::OpenFile();
   Log::Info("Mowfield starting; data directory " + DataDir::Path().string());
 

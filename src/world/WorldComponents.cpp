@@ -1,0 +1,16 @@
+#include "world/WorldComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "world/CFX_AutoDestructShuriken.h"
+#include "world/Items.h"
+#include "world/LootDrop.h"
+#include "world/TakerLoot.h"
+
+using platform::ComponentRegistry;
+
+void WorldComponents::Register() {
+  ComponentRegistry::Register<Items>("Items");
+  ComponentRegistry::Register<LootDrop>("LootDrop");
+  ComponentRegistry::Register<TakerLoot>("TakerLoot");
+  ComponentRegistry::Register<CFX_AutoDestructShuriken>("CFX_AutoDestructShuriken");
+}
