@@ -60,10 +60,7 @@ void SceneHarness::Open() {
   Application::SetHeadless(true);
   world_ = std::make_unique<World>();
   world_->MakeCurrent();
-  Options options;
-  options.headless = true;
-  options.frameTime = frameTime_;
-  Systems::Install(*world_, options);
+  Systems::Install(*world_);
 }
 
 void SceneHarness::Step(int frames) {

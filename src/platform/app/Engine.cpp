@@ -118,14 +118,14 @@ int Engine::Run(const Options& requested) {
   }
   Application::SetHeadless(options.headless);
   Application::SetGameFlags(options.gameFlags);
-  Log::OpenFile();
+  Log::OpenFile(DataDir::Path() / "log.txt");
   Log::Info("Mowfield starting; data directory " + DataDir::Path().string());
 
   Time::Reset();
   Systems::RegisterComponents();
   World world;
   world.MakeCurrent();
-  Systems::Install(world, options);
+  Systems::Install(world);
   // The render system falls back to headless when no window opens.
   auto* render = world.System<RenderSystem>();
   bool windowed = render && render->HasWindow();

@@ -17,8 +17,8 @@
 
 namespace platform {
 
-void RenderModule::Install(World& world, const Options& options) {
-  world.AddSystem(std::make_unique<RenderSystem>(world, options));
+void RenderModule::Install(World& world) {
+  world.AddSystem(std::make_unique<RenderSystem>(world));
 }
 
 void RenderModule::Register() {
