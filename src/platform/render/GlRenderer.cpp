@@ -12,7 +12,6 @@
 #include "platform/render/Shader.h"
 #include "platform/render/ShaderSource.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/AssetDir.h"
 
 namespace platform {
 
@@ -142,16 +141,19 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Build(const std::string& name, const std::string& file, std::vector<std::string> defines,
                        std::string* error) {
   std::string why;
-  auto dir = AssetDir::File("shaders");
-  auto vs = ShaderSource::Load(dir / (file + ".vert"), &why);
-  auto fs = vs ? ShaderSource::Load(dir / (file + ".frag"), &why) : std::nullopt;
-  if (!vs || !fs) {
-    if (error) *error = why;
+  auto vs = ShaderSource::Load("shaders/" + file + ".vert");
+  if (!vs) {
+    if (error) *error = vs.Error();
+    return false;
+  }
+  auto fs = ShaderSource::Load("shaders/" + file + ".frag");
+  if (!fs) {
+    if (error) *error = fs.Error();
     return false;
   }
   GlslDialect d = gles_ ? GlslDialect::Es300 : GlslDialect::Core330;
-  GLuint v = Compile(GL_VERTEX_SHADER, ShaderSource::Prepare(*vs, d, defines), &why);
-  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, ShaderSource::Prepare(*fs, d, defines), &why) : 0;
+  GLuint v = Compile(GL_VERTEX_SHADER, ShaderSource::Prepare(vs.Value(), d, defines), &why);
+  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, ShaderSource::Prepare(fs.Value(), d, defines), &why) : 0;
   if (!v || !f) {
     if (v) glDeleteShader(v);
     if (error) *error = name + ": " + why;

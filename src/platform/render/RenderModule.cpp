@@ -11,7 +11,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SunLight.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/AssetDir.h"
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -37,9 +36,14 @@ void RenderModule::Register() {
         auto t = Texture::Generated(name);
         if (!t) {
           std::string file = name.ends_with(".png") ? name : name + ".png";
-          t = Texture::LoadPng(AssetDir::File("textures/" + file).string(), error);
+          auto loaded = Texture::LoadPng("textures/" + file);
+          if (!loaded) {
+            if (error) *error = loaded.Error();
+            return nullptr;
+          }
+          t = loaded.Value();
         }
-        if (t) cache[name] = t;
+        cache[name] = t;
         return t;
       });
 }

@@ -2,8 +2,8 @@
 
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "platform/scene/AssetReader.h"
 
 namespace platform {
 
@@ -17,12 +17,9 @@ LoadResult<nlohmann::json> JsonText::Parse(const std::string& text, const std::s
 }
 
 LoadResult<nlohmann::json> JsonText::ReadFile(const std::filesystem::path& path, const std::string& label) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return LoadError{label + ": cannot open " + path.string()};
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return LoadError{label + ": cannot read " + path.string()};
-  return Parse(s.str(), label);
+  auto bytes = AssetReader::ReadPath(path);
+  if (!bytes) return LoadError{label + ": " + bytes.Error()};
+  return Parse(bytes.Value(), label);
 }
 
 bool JsonText::FitsFloat(const nlohmann::json& v) {
