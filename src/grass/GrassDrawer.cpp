@@ -72,8 +72,9 @@ void GrassDrawer::GenerateGrid(float sx, float sz) {
       return map->GetPixel(px, pz);
     };
   }
-  if (points_.Generate(layout) != GrassPointSet::BuildError::None)
-    Log::Error("grass field " + Owner().Path() + ": the patch is too large to fill with points");
+  if (auto error = points_.Generate(layout); error != GrassPointSet::BuildError::None)
+    Log::Error("grass field " + Owner().Path() + ": the patch is too large to fill with points (" +
+               GrassPointSet::ErrorText(error) + ")");
   // The design numbers points from the scene's `number`; the index lists must still run
   // 0..count-1, so counting restarts at 0.
   number = points_.UncutCount();

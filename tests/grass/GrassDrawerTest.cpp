@@ -55,6 +55,20 @@ TEST(GrassDrawer, CreationFillsTheGridAndShowsItThroughTheHolders) {
   EXPECT_EQ(field.filter2->GetMesh(), editorMesh) << "the cut view goes up with the first cut";
 }
 
+TEST(GrassDrawer, AFieldTooLargeToFillIsLoggedOnceNamingTheField) {
+  GameHarness h;
+  FieldSpec layout;
+  layout.name = "Huge";
+  layout.size = 1e6f;
+  h.log().Clear();
+  GrassDrawer& field = MakeField(h, layout);
+  EXPECT_EQ(field.GetAllPoint(), 0);
+  int errors = 0;
+  for (const auto& line : h.log().Lines()) errors += line.level == LogLevel::Error;
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(h.log().Count("grass field Huge: the patch is too large to fill with points (too many points)"), 1);
+}
+
 TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
   GameHarness h;
   FieldSpec layout;

@@ -351,7 +351,7 @@ TEST(GrassPointSetTest, RefusesAGridTooLargeToCount) {
     EXPECT_EQ(set.GetAllPoint(), 0);
   }
   platform::Log::SetEcho(true);
-  EXPECT_EQ(log.Count("Grass grid not generated"), 3);
+  EXPECT_TRUE(log.Lines().empty()) << "the field that asked logs it, once";
 }
 
 // Each point reads the pixel under it and stores it in linear space; on a patch of a
@@ -414,7 +414,7 @@ TEST(GrassPointSetTest, RejectsListsThatDoNotDescribeOnePointSet) {
     row.damage(bad);
     EXPECT_EQ(set.Load(bad), row.error);
     EXPECT_EQ(set.GetAllPoint(), 0);
-    EXPECT_TRUE(log.Contains("Grass point lists rejected"));
+    EXPECT_TRUE(log.Lines().empty()) << "the field that asked logs it, once";
   }
   platform::Log::SetEcho(true);
 }

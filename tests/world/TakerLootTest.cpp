@@ -4,7 +4,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/scene/AssetRegistry.h"
+#include "platform/audio/ClipLibrary.h"
 #include "gamesupport/GameHarness.h"
 #include "world/LootDrop.h"
 
@@ -18,7 +18,7 @@ struct Bag {
     capsule = &o.Add<CapsuleCollider>();
     capsule->isTrigger = true;
     capsule->radius = 2;
-    o.Add<AudioSource>().SetClip(AssetRegistry::Resolve<AudioClip>("loot_pick"));
+    o.Add<AudioSource>().SetClip(ClipLibrary::Get("loot_pick"));
     bag = &o.Add<TakerLoot>();
     for (int i = 0; i < 6; ++i) {
       SceneObject& slot = h.Make("slot" + std::to_string(i), &o);

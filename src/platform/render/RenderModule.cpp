@@ -30,17 +30,14 @@ void RenderModule::Register() {
   // Textures by name: one made in code ("white", "checker", "noise"...), else the PNG
   // assets/textures/NAME.png. Each name loads once.
   AssetRegistry::SetResolver<Texture>(
-      "texture", [](const std::string& name, std::string* error) -> std::shared_ptr<Texture> {
+      "texture", [](const std::string& name) -> Result<std::shared_ptr<Texture>> {
         static std::unordered_map<std::string, std::weak_ptr<Texture>> cache;
         if (auto t = cache[name].lock()) return t;
         auto t = Texture::Generated(name);
         if (!t) {
           std::string file = name.ends_with(".png") ? name : name + ".png";
           auto loaded = Texture::LoadPng("textures/" + file);
-          if (!loaded) {
-            if (error) *error = loaded.Error();
-            return nullptr;
-          }
+          if (!loaded) return loaded;
           t = loaded.Value();
         }
         cache[name] = t;

@@ -48,7 +48,8 @@ RenderSystem::RenderSystem(World& world)
                                kWindowWidth, kWindowHeight, &error);
     if (gpu->window) {
       gpu->renderer = std::make_unique<GlRenderer>();
-      if (!gpu->renderer->Init(gpu->window->IsGles(), &error)) {
+      if (auto init = gpu->renderer->Init(gpu->window->IsGles()); !init) {
+        error = init.Error();
         gpu->renderer.reset();
         gpu->window.reset();
       }

@@ -7,18 +7,18 @@
 
 namespace platform {
 
-LoadResult<nlohmann::json> JsonText::Parse(const std::string& text, const std::string& label) {
+Result<nlohmann::json> JsonText::Parse(const std::string& text, const std::string& label) {
   // The parser reports its position only through an exception; it stays in here.
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    return LoadError{label + ": not valid JSON: " + e.what()};
+    return Failure{label + ": not valid JSON: " + e.what()};
   }
 }
 
-LoadResult<nlohmann::json> JsonText::ReadFile(const std::filesystem::path& path, const std::string& label) {
+Result<nlohmann::json> JsonText::ReadFile(const std::filesystem::path& path, const std::string& label) {
   auto bytes = AssetReader::ReadPath(path);
-  if (!bytes) return LoadError{label + ": " + bytes.Error()};
+  if (!bytes) return Failure{label + ": " + bytes.Error()};
   return Parse(bytes.Value(), label);
 }
 

@@ -71,7 +71,7 @@ TEST(SandboxBuilder, SceneFileHoldsTheSameSandbox) {
     SceneHarness h;
     auto* loader = h.world().System<SceneLoader>();
     ASSERT_NE(loader, nullptr);
-    LoadStatus status = loader->LoadFileNow(std::string(MOWFIELD_SOURCE_DIR) + "/assets/scenes/sandbox.json");
+    Result<void> status = loader->LoadFileNow(std::string(MOWFIELD_SOURCE_DIR) + "/assets/scenes/sandbox.json");
     ASSERT_TRUE(status) << status.Error();
     loaded = Summarise(h);
   }
