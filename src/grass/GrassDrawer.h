@@ -57,7 +57,10 @@ class GrassDrawer : public platform::Behaviour {
   // The ten point lists and both counters, in list order.
   GrassPointSet::Lists Lists() const { return points_.Materialize(); }
   const GrassPointSet& Points() const { return points_; }
-  // "PARENTNAMEFinishAll.dat" in the data directory.
+  // The field's save file in the data directory: its parent's name, its own name and the
+  // "FinishAll" counter, run together, then ".dat" (Grass2 under Zone1 on the first pass:
+  // "Zone1Grass20.dat"). Each pass through the scenes so starts from fresh files. Path
+  // separators in the names become "_".
   std::string SavePath() const;
 
   static std::vector<SerializableTypes::SVector3> GetSVector3(const std::vector<platform::Vector3>& list);

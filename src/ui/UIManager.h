@@ -1,7 +1,6 @@
 #pragma once
-// The level's user-interface manager. This first cut is its economy and save side: the
-// one balance, the single entry for changing it, the six upgrade levels, and their save
-// file. The menu, texts and heads-up display arrive with the interface work.
+// The level's user-interface manager: the one balance, the single entry for changing it,
+// the six upgrade levels, and their save file.
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClaimedInstance.h"
 

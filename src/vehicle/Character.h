@@ -1,6 +1,6 @@
 #pragma once
-// The player's mowing vehicle. This first cut holds the saved state the cutting volume
-// and the save file touch; driving, upgrades and boosts arrive with the vehicle work.
+// The player's mowing vehicle: its level and whether it carries a key, which the cutting
+// volume sets and its save file keeps.
 #include "platform/core/Behaviour.h"
 
 class Character : public platform::Behaviour {

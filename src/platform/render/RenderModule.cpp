@@ -7,7 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshHolder.h"
-#include "platform/render/PointGrid.h"
+#include "platform/render/DemoGrass.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SunLight.h"
 #include "platform/render/Texture.h"
@@ -26,7 +26,7 @@ void RenderModule::Register() {
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<SunLight>("SunLight");
   ComponentRegistry::Register<Atmosphere>("Atmosphere");
-  ComponentRegistry::Register<PointGrid>("PointGrid");
+  ComponentRegistry::Register<DemoGrass>("DemoGrass");
   // Textures by name: one made in code ("white", "checker", "noise"...), else the PNG
   // assets/textures/NAME.png. Each name loads once.
   AssetRegistry::SetResolver<Texture>(
