@@ -1,6 +1,8 @@
 #include "platform/storage/AtomicFile.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,14 +11,21 @@
 namespace platform::testing {
 namespace {
 
+std::vector<std::string> Entries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(AtomicFile, WritesReplacesAndReadsBack) {
   TempDir dir;
   auto path = dir.path() / "save.dat";
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomic(path, std::string("old\0bytes", 9), &error)) << error;
-  ASSERT_TRUE(WriteFileAtomic(path, "new", &error)) << error;
-  EXPECT_EQ(AtomicFile::Read(path).value(), "new");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "save.dat.tmp"));
+  ASSERT_TRUE(WriteFileAtomic(path, std::string("old\0bytes", 9)));
+  Result<void> written = WriteFileAtomic(path, "new");
+  ASSERT_TRUE(written) << written.Error();
+  EXPECT_EQ(AtomicFile::Read(path, 100).Value(), "new");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"save.dat"}) << "no temporary file is left";
 }
 
 TEST(AtomicFile, CrashBeforeRenameLeavesTheOldFileWhole) {
@@ -35,18 +44,18 @@ TEST(AtomicFile, CrashBeforeRenameLeavesTheOldFileWhole) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 7) << "the crash hook must have fired";
-  EXPECT_EQ(AtomicFile::Read(path).value(), "old contents");
+  EXPECT_EQ(AtomicFile::Read(path, 100).Value(), "old contents");
   // The next write goes through despite the leftover temporary file.
   ASSERT_TRUE(WriteFileAtomic(path, "after"));
-  EXPECT_EQ(AtomicFile::Read(path).value(), "after");
+  EXPECT_EQ(AtomicFile::Read(path, 100).Value(), "after");
 }
 
 TEST(AtomicFile, FailureIsReportedAndNothingIsHalfWritten) {
   TempDir dir;
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomic(dir.path() / "missing-dir" / "f.dat", "x", &error));
-  EXPECT_NE(error.find("missing-dir"), std::string::npos);
-  EXPECT_FALSE(AtomicFile::Read(dir.path() / "nope", &error));
+  Result<void> written = WriteFileAtomic(dir.path() / "missing-dir" / "f.dat", "x");
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.Error().find("missing-dir"), std::string::npos);
+  EXPECT_FALSE(AtomicFile::Read(dir.path() / "nope", 100));
 }
 
 TEST(AtomicFile, SetAsideKeepsTheDamagedBytes) {
@@ -54,9 +63,10 @@ TEST(AtomicFile, SetAsideKeepsTheDamagedBytes) {
   auto path = dir.path() / "dataUI.dat";
   ASSERT_TRUE(WriteFileAtomic(path, "garbage"));
   auto aside = AtomicFile::SetAside(path);
-  EXPECT_EQ(aside.filename(), "dataUI.dat.corrupt");
+  ASSERT_TRUE(aside) << aside.Error();
+  EXPECT_EQ(aside.Value().filename(), "dataUI.dat.corrupt");
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(AtomicFile::Read(aside).value(), "garbage");
+  EXPECT_EQ(AtomicFile::Read(aside.Value(), 100).Value(), "garbage");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(Preferences, DamagedFileIsLoggedSetAsideAndTheStoreStartsEmpty) {
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt("Index_Level", 1), 1);
     EXPECT_TRUE(h.log().Contains("preferences file"));
-    EXPECT_EQ(AtomicFile::Read(h.dataDir() / "preferences.json.corrupt").value(), c.contents);
+    EXPECT_EQ(AtomicFile::Read(h.dataDir() / "preferences.json.corrupt", 1000).Value(), c.contents);
     // The store works on: the next write makes a good file.
     Preferences::SetInt("Index_Level", 2);
     Preferences::Reload();
