@@ -212,3 +212,21 @@ TEST(SaveCodec, ListSizeBeyondItsArrayIsAnError) {
 }
 
 }  // namespace
+
+// The standard serializer writes null for a list member that was never created (an older
+// build, a hand-made file): that list reads as empty, and the rest of the record is kept.
+TEST(SaveCodec, ANullListReadsAsEmptyAndKeepsTheOthers) {
+  std::string bytes = SampleBytes("collection");
+  // The root's member values: references to the three lists (ids 3, 4, 5).
+  ASSERT_EQ(bytes.substr(0x227, 15), std::string("\x09\x03\0\0\0\x09\x04\0\0\0\x09\x05\0\0\0", 15));
+  bytes.replace(0x22c, 5, "\x0a");  // takedMoneyListItems: null
+  platform::Result<SaveDataCollection> r = SaveCodec::Read<SaveDataCollection>(Bytes(bytes));
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(r.Value().addedListItems, (std::vector<int32_t>{2, 3, 5}));
+  EXPECT_TRUE(r.Value().takedMoneyListItems.empty());
+  EXPECT_EQ(r.Value().newListItems, (std::vector<int32_t>{5, 2}));
+  // Written back, the empty list is a list again, never a null.
+  platform::Result<SaveDataCollection> again = SaveCodec::Read<SaveDataCollection>(Bytes(SaveCodec::Write(r.Value())));
+  ASSERT_TRUE(again) << again.Error();
+  EXPECT_EQ(SaveCodec::Write(again.Value()), SaveCodec::Write(r.Value()));
+}
