@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <string>
+
+#include "platform/core/Log.h"
 #include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
 
@@ -21,7 +24,10 @@ void UIManager::OnStart() {
 // The balance and a count can both come from a save file: the sum saturates rather than
 // overflow.
 void UIManager::AddMoney(int count) {
-  countMoney = static_cast<int>(std::clamp<int64_t>(int64_t{countMoney} + count, INT32_MIN, INT32_MAX));
+  const int64_t sum = int64_t{countMoney} + count;
+  countMoney = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+  if (countMoney != sum)
+    platform::Log::Error("the balance cannot hold " + std::to_string(sum) + "; it stays at " + std::to_string(countMoney));
 }
 
 void UIManager::OnAppPause(bool paused) {

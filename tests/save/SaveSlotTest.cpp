@@ -157,6 +157,18 @@ TEST(SaveSlot, BalanceAndLevelsSurviveARestartAndArriveOnTheFirstFrame) {
   EXPECT_TRUE(o.character->findKey);
 }
 
+// A balance from the file is outside data: sums with it saturate rather than overflow.
+TEST(SaveSlot, AHugeSavedBalanceSaturates) {
+  SceneHarness h;
+  ASSERT_TRUE(SaveFile::Save(h.dataDir() / "dataUI.dat", SaveDataUI{2147483647, 0, 0, 0, 0, 0, 0}));
+  Owners o(h);
+  h.Step();
+  EXPECT_EQ(o.ui->countMoney, 2147483647);
+  o.ui->AddMoney(1000);
+  EXPECT_EQ(o.ui->countMoney, 2147483647);
+  EXPECT_TRUE(h.log().Contains("the balance cannot hold 2147484647"));
+}
+
 TEST(SaveSlot, ADamagedFileIsSetAsideWithoutTouchingTheOthers) {
   SceneHarness h;
   {
