@@ -96,15 +96,20 @@ void GrassPointSet::Index(uint32_t aliveCount) {
   cutOrder_.reserve(total);
 }
 
+int64_t GrassPointSet::GridCount(const GridSpec& layout) {
+  const int64_t stepsX = CounterSteps(layout.sizeX), stepsZ = CounterSteps(layout.sizeZ);
+  const int64_t dX = std::max(0, layout.densityX), dZ = std::max(0, layout.densityZ);
+  if (stepsX < 0 || stepsZ < 0 || (dX > 0 && dZ > 0 && dX * stepsX > kMaxPoints / std::max<int64_t>(1, dZ * stepsZ)))
+    return -1;
+  return dX * stepsX * dZ * stepsZ;
+}
+
 GrassPointSet::BuildError GrassPointSet::Generate(const GridSpec& layout) {
   Clear();
   const float sx = layout.sizeX, sz = layout.sizeZ;
-  const int64_t stepsX = CounterSteps(sx), stepsZ = CounterSteps(sz);
-  const int64_t dX = std::max(0, layout.densityX), dZ = std::max(0, layout.densityZ);
-  if (stepsX < 0 || stepsZ < 0 || (dX > 0 && dZ > 0 && dX * stepsX > kMaxPoints / std::max<int64_t>(1, dZ * stepsZ))) {
-    return BuildError::TooManyPoints;
-  }
-  const size_t total = static_cast<size_t>(dX * stepsX * dZ * stepsZ);
+  const int64_t count = GridCount(layout);
+  if (count < 0) return BuildError::TooManyPoints;
+  const size_t total = static_cast<size_t>(count);
   positions_.reserve(total);
   std::vector<Color> colors;
   if (layout.heightmap) colors.reserve(total);

@@ -91,7 +91,9 @@ class GrassPointSet {
     IndexListNotSequential  // an index list is not 0, 1, 2, ...
   };
 
-  // What went wrong, for the caller's log line ("too many points").
+  // How many points Generate(layout) makes; -1 when that is more than a set can hold.
+  static int64_t GridCount(const GridSpec& layout);
+  // What a BuildError means, for the caller's log line.
   static const char* ErrorText(BuildError error);
 
   // Fills a fresh uncut grid. Densities below 1 or a size not above 0 give no points.

@@ -1,5 +1,11 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include <string>
+
+#include "platform/core/Log.h"
 #include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
 
@@ -10,9 +16,19 @@ void UIManager::OnCreate() {
   LoadGame();
 }
 
-void UIManager::OnStart() { AddMoney(tempMoney); }
+void UIManager::OnStart() {
+  AddMoney(tempMoney);
+  loadedMoneyAdded_ = true;
+}
 
-void UIManager::AddMoney(int count) { countMoney += count; }
+// The balance and a count can both come from a save file: the sum saturates rather than
+// overflow.
+void UIManager::AddMoney(int count) {
+  const int64_t sum = int64_t{countMoney} + count;
+  countMoney = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+  if (countMoney != sum)
+    platform::Log::Error("the balance cannot hold " + std::to_string(sum) + "; it stays at " + std::to_string(countMoney));
+}
 
 void UIManager::OnAppPause(bool paused) {
   if (paused) SaveGame();
@@ -35,7 +51,11 @@ void UIManager::LoadGame() {
 
 void UIManager::SaveGame() {
   SaveDataUI data;
-  data.totalMoney = countMoney;
+  // Paused or destroyed before the first frame (home pressed while the level loads), the
+  // loaded balance is not in countMoney yet: it must still be written.
+  data.totalMoney = loadedMoneyAdded_
+                        ? countMoney
+                        : static_cast<int>(std::clamp<int64_t>(int64_t{countMoney} + tempMoney, INT32_MIN, INT32_MAX));
   data.currentLvlTrimmer = currentLvlTrimmer;
   data.currentLvlEngine = currentLvlEngine;
   data.currentLvlCountBlades = currentLvlCountBlades;

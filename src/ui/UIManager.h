@@ -31,4 +31,6 @@ class UIManager : public platform::Behaviour {
  private:
   void LoadGame();
   void SaveGame();
+
+  bool loadedMoneyAdded_ = false;  // tempMoney is in countMoney (the first frame has run)
 };

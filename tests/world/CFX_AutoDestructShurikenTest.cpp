@@ -32,6 +32,30 @@ TEST(CFX_AutoDestructShuriken, RemovedAtTheFirstHalfSecondCheckAfterItsParticles
   EXPECT_FALSE(fx) << "the 1.5 s check removes it";
 }
 
+// The effect lives while any of its systems does: a child system that outlives the
+// effect's own keeps it.
+TEST(CFX_AutoDestructShuriken, AChildSystemStillAliveKeepsTheEffect) {
+  GameHarness h(kFrame);
+  SceneObject& o = h.world().CreateUnbornObject("fx");
+  auto& own = o.Add<ParticleSystem>();
+  own.startLifetime = {0.2f, 0.2f};
+  own.burstCount = 5;
+  own.emissionRate = 0;
+  own.duration = 0.05f;
+  auto& child = h.world().CreateUnbornObject("sparks", &o).Add<ParticleSystem>();
+  child.startLifetime = {2.2f, 2.2f};
+  child.burstCount = 5;
+  child.emissionRate = 0;
+  child.duration = 0.05f;
+  o.Add<CFX_AutoDestructShuriken>().one = &own;
+  h.world().Awaken(o);
+  Ref<SceneObject> fx(o);
+  h.StepSeconds(1.1f);
+  EXPECT_TRUE(fx) << "its own particles are gone, the child's are not";
+  h.StepSeconds(1.5f);
+  EXPECT_FALSE(fx) << "removed at the first check after the child's die";
+}
+
 TEST(CFX_AutoDestructShuriken, OnlyDeactivateKeepsItForReuseAndReenablingWatchesAgain) {
   GameHarness h(kFrame);
   SceneObject& fx = Effect(h, true);

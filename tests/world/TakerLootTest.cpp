@@ -5,6 +5,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/AssetRegistry.h"
 #include "gamesupport/GameHarness.h"
 #include "world/LootDrop.h"
 
@@ -62,6 +65,29 @@ TEST(TakerLoot, StacksSixSlotsPerLayerAndRaisesTheNextLayer) {
   // When its turn ends a piece takes the angles of the slot the counter points at by then:
   // after seven pieces that is slot 1, for every piece.
   for (SceneObject* p : pieces) EXPECT_NEAR(p->EulerAngles().y, 30.0f, 0.01f);
+}
+
+// The bag's trigger pulls a piece only once it is tagged "Loot" (landed): one still
+// popping out, or anything else in reach, is left where it is.
+TEST(TakerLoot, PullsOnlyPiecesTaggedLoot) {
+  struct Case {
+    const char* tag;
+    bool pulled;
+  };
+  for (const Case& c : {Case{"Loot", true}, Case{"Untagged", false}, Case{"Item", false}}) {
+    SCOPED_TRACE(c.tag);
+    GameHarness h;
+    Bag b(h);
+    SceneObject& p = Piece(h, 1);
+    p.SetTag(c.tag);
+    p.SetPosition({0.5f, 1, 0});
+    p.Add<SphereCollider>().radius = 0.2f;
+    auto& body = p.Add<RigidBody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    h.Step(3);
+    EXPECT_EQ(static_cast<bool>(p.Get<LootDrop>()->target), c.pulled);
+  }
 }
 
 TEST(TakerLoot, PullLootBatchSizes) {
