@@ -14,7 +14,6 @@
 #include <new>
 #include <vector>
 
-#include "platform/app/Options.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -59,7 +58,7 @@ struct LootField {
 
   explicit LootField(int triggers = 20) {
     world.MakeCurrent();
-    PhysicsModule::Install(world, Options{});
+    PhysicsModule::Install(world);
     physics = world.System<PhysicsSystem>();
     auto& ground = world.CreateObject("ground");
     ground.SetLayer(8);

@@ -12,7 +12,6 @@
 #include <new>
 #include <vector>
 
-#include "platform/app/Options.h"
 #include "platform/app/Systems.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -34,9 +33,7 @@ void BM_SubmitSandbox(benchmark::State& state) {
   Systems::RegisterComponents();
   World world;
   world.MakeCurrent();
-  Options options;
-  options.headless = true;
-  Systems::Install(world, options);
+  Systems::Install(world);
   SandboxBuilder::Build(world);
   auto* render = world.System<RenderSystem>();
   render->SetQuality(static_cast<GrassQuality>(state.range(0)));

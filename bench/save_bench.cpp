@@ -71,9 +71,9 @@ void BM_LoadZones(benchmark::State& state) {
   double ms = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    SaveResult<ZonesData> zones = SaveCodec::Read<ZonesData>(AsBytes(stream));
+    platform::Result<ZonesData> zones = SaveCodec::Read<ZonesData>(AsBytes(stream));
     ms += Ms(start);
-    if (!zones) state.SkipWithError(zones.Error().Text().c_str());
+    if (!zones) state.SkipWithError(zones.Error().c_str());
     benchmark::DoNotOptimize(&zones);
   }
   state.counters["bytes"] = double(stream.size());
@@ -87,9 +87,9 @@ void BM_ParseZones(benchmark::State& state) {
   double ms = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    SaveResult<NrbfDocument> doc = NrbfReader::Read(AsBytes(stream));
+    platform::Result<NrbfDocument> doc = NrbfReader::Read(AsBytes(stream));
     ms += Ms(start);
-    if (!doc) state.SkipWithError(doc.Error().Text().c_str());
+    if (!doc) state.SkipWithError(doc.Error().c_str());
     benchmark::DoNotOptimize(&doc);
   }
   state.counters["bytes"] = double(stream.size());

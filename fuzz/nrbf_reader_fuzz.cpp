@@ -19,9 +19,9 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> stream(data, size);
-  SaveResult<NrbfDocument> doc = NrbfReader::Read(stream);
+  platform::Result<NrbfDocument> doc = NrbfReader::Read(stream);
   if (!doc) {
-    Check(!doc.Error().message.empty());
+    Check(!doc.Error().empty());
     return 0;
   }
   // Every decoder, so that each one meets records of the wrong shape.
@@ -30,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)SaveCodec::FromDocument<SaveDataCollection>(doc.Value());
   (void)SaveCodec::FromDocument<ZonesData>(doc.Value());
 
-  SaveResult<SaveRecord> record = SaveCodec::ReadAny(stream);
+  platform::Result<SaveRecord> record = SaveCodec::ReadAny(stream);
   if (!record) return 0;
   const std::string written = SaveCodec::Write(record.Value());
-  SaveResult<SaveRecord> again = SaveCodec::ReadAny(AsBytes(written));
+  platform::Result<SaveRecord> again = SaveCodec::ReadAny(AsBytes(written));
   Check(again.Ok());
   Check(SaveCodec::Write(again.Value()) == written);
-  SaveResult<SaveRecord> fromJson = SaveJson::Parse(SaveJson::Dump(record.Value()));
+  platform::Result<SaveRecord> fromJson = SaveJson::Parse(SaveJson::Dump(record.Value()));
   Check(fromJson.Ok());
   Check(SaveCodec::Write(fromJson.Value()) == written);
   return 0;

@@ -1,25 +1,38 @@
 // Mowfield: the game's entry point. `mowfield [options]` plays; `mowfield save ...` is
 // the save-file tool.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "GameComponents.h"
+#include "collection/CollectionComponents.h"
+#include "grass/GrassComponents.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "save/SaveTool.h"
+#include "ui/UiComponents.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/VehicleComponents.h"
+#include "world/WorldComponents.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "save")
     return SaveTool::Run(std::vector<std::string>(args.begin() + 1, args.end()), std::cin, std::cout, std::cerr);
-  auto parsed = platform::CommandLine::Parse(args);
+  auto parsed = platform::CommandLine::Parse(args, {{Autopilot::kFlag, "let the vehicle drive itself"}});
   if (auto* err = std::get_if<platform::CommandLineError>(&parsed)) {
     std::fprintf(err->exitCode == 0 ? stdout : stderr, "%s\n", err->message.c_str());
     return err->exitCode;
   }
-  GameComponents::Register();
-  return platform::Engine::Run(std::get<platform::Options>(parsed));
+  auto& options = std::get<platform::Options>(parsed);
+  if (std::ranges::find(options.gameFlags, Autopilot::kFlag) != options.gameFlags.end())
+    options.headlessSeconds = Autopilot::kHeadlessSeconds;
+  GrassComponents::Register();
+  VehicleComponents::Register();
+  WorldComponents::Register();
+  CollectionComponents::Register();
+  UiComponents::Register();
+  return platform::Engine::Run(options);
 }

@@ -11,7 +11,7 @@
 
 using namespace platform;
 
-Ref<CollectionRoom> CollectionRoom::instance;
+ClaimedInstance<CollectionRoom> CollectionRoom::instance;
 
 void CollectionRoom::Describe(Fields& f) {
   f.Field("newListItems", newListItems);
@@ -22,7 +22,7 @@ void CollectionRoom::Describe(Fields& f) {
 }
 
 void CollectionRoom::OnCreate() {
-  if (!instance) instance = this;
+  instance.Claim(*this);
   mainCamera = Camera::MainCamera();
   if (posShowItem && cameraCollection) posShowItem->SetPosition(cameraCollection->ViewportToWorld(0.5f, 0.5f, 3));
   for (CollectionRoomItem* piece : Owner().FindAllInChildren<CollectionRoomItem>()) {

@@ -7,12 +7,14 @@
 
 #include "collection/CollectionRoomItem.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/ClaimedInstance.h"
 #include "platform/render/Camera.h"
 #include "world/Items.h"
 
 class CollectionRoom : public platform::Behaviour {
  public:
-  static platform::Ref<CollectionRoom> instance;
+  // The first room created while the slot is empty or destroyed.
+  static platform::ClaimedInstance<CollectionRoom> instance;
 
   std::map<int, platform::Ref<CollectionRoomItem>> listCollectionAll;
   std::vector<int> newListItems;

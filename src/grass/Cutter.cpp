@@ -1,7 +1,7 @@
 #include "grass/Cutter.h"
 
+#include "Tags.h"
 #include "grass/GrassDrawer.h"
-#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -41,9 +41,9 @@ void Cutter::PublishPosition() const {
 
 void Cutter::OnTriggerEnter(Collider& other) {
   SceneObject& o = other.Owner();
-  if (o.Layer() == Layers::kGrass)
+  if (o.Layer() == Tags::kGrassLayer)
     if (auto* field = o.Get<GrassDrawer>()) drawers.emplace_back(field);
-  if (o.CompareTag("Item")) {
+  if (o.CompareTag(Tags::kItem)) {
     if (auto* box = o.Get<BoxCollider>()) box->SetEnabled(false);
     auto* item = o.Get<Items>();
     if (item) item->StartTake();
@@ -53,7 +53,7 @@ void Cutter::OnTriggerEnter(Collider& other) {
 }
 
 void Cutter::OnTriggerStay(Collider& other) {
-  if (other.Owner().Layer() != Layers::kGrass) return;
+  if (other.Owner().Layer() != Tags::kGrassLayer) return;
   Vector3 position = Owner().Position();
   // By index: a field's cut may spawn objects, never change this list.
   for (size_t i = 0; i < drawers.size(); ++i)
@@ -63,7 +63,7 @@ void Cutter::OnTriggerStay(Collider& other) {
 
 void Cutter::OnTriggerLeave(Collider& other) {
   SceneObject& o = other.Owner();
-  if (o.Layer() != Layers::kGrass) return;
+  if (o.Layer() != Tags::kGrassLayer) return;
   auto* field = o.Get<GrassDrawer>();
   if (!field) return;
   for (auto it = drawers.begin(); it != drawers.end(); ++it) {

@@ -1,5 +1,7 @@
 #include "grass/GrassDrawer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -46,21 +48,27 @@ void GrassDrawer::OnCreate() {
   } else {
     Log::Error("grass field " + Owner().Path() + " has no mesh to take its size from");
   }
-  levelGrass = levelGrass + PreferenceKeys::Get(PreferenceKeys::kMaxLvlGrass);
-  if (!LoadGame()) GenerateGrid(sx, sz);
+  sizeX_ = sx;
+  sizeZ_ = sz;
+  // The preference comes from outside: a huge value must not overflow the level.
+  const int maxLvlGrass = PreferenceKeys::Get(PreferenceKeys::kMaxLvlGrass);
+  const int64_t raised = static_cast<int64_t>(levelGrass) + maxLvlGrass;
+  levelGrass = static_cast<int>(std::clamp<int64_t>(raised, INT32_MIN, INT32_MAX));
+  if (levelGrass != raised)
+    Log::Error("grass field " + Owner().Path() + ": MaxLvlGrass " + std::to_string(maxLvlGrass) +
+               " takes the grass level out of range; it stays at " + std::to_string(levelGrass));
+  // The file name belongs to the play-through the field was created in: the last level's
+  // exit raises the counter before its fields are destroyed and save.
+  finishAll_ = PreferenceKeys::Get(PreferenceKeys::kFinishAll);
+  if (!LoadGame()) GenerateGrid();
   ColorGround();
   BuildCloud();
   ShowUncut();
   if (number2 > 0) ShowCut();
 }
 
-void GrassDrawer::GenerateGrid(float sx, float sz) {
-  GrassPointSet::GridSpec layout;
-  layout.densityX = densityX;
-  layout.densityZ = densityZ;
-  layout.sizeX = sx;
-  layout.sizeZ = sz;
-  layout.colorBg = color_bg;
+void GrassDrawer::GenerateGrid() {
+  GrassPointSet::GridSpec layout = Layout();
   if (Texture* map = heightmap.Get()) {
     layout.heightmapWidth = map->Width();
     layout.heightmapHeight = map->Height();
@@ -72,8 +80,9 @@ void GrassDrawer::GenerateGrid(float sx, float sz) {
       return map->GetPixel(px, pz);
     };
   }
-  if (points_.Generate(layout) != GrassPointSet::BuildError::None)
-    Log::Error("grass field " + Owner().Path() + ": the patch is too large to fill with points");
+  if (auto error = points_.Generate(layout); error != GrassPointSet::BuildError::None)
+    Log::Error("grass field " + Owner().Path() + ": the patch is too large to fill with points (" +
+               GrassPointSet::ErrorText(error) + ")");
   // The design numbers points from the scene's `number`; the index lists must still run
   // 0..count-1, so counting restarts at 0.
   number = points_.UncutCount();
@@ -151,13 +160,23 @@ std::string GrassDrawer::ParentName() const {
 
 std::string GrassDrawer::SavePath() const {
   std::string name =
-      ParentName() + Owner().Name() + std::to_string(PreferenceKeys::Get(PreferenceKeys::kFinishAll)) + ".dat";
+      ParentName() + Owner().Name() + std::to_string(finishAll_) + ".dat";
   // Object names come from scene files; a separator in one must not lead the file
   // elsewhere than the data directory.
   for (char& c : name)
     if (c == '/' || c == '\\' || c == '\0') c = '_';
   if (name == ".." || name == ".") name = "_" + name;
   return DataDir::PersistentDataPath() + "/" + name;
+}
+
+GrassPointSet::GridSpec GrassDrawer::Layout() const {
+  GrassPointSet::GridSpec layout;
+  layout.densityX = densityX;
+  layout.densityZ = densityZ;
+  layout.sizeX = sizeX_;
+  layout.sizeZ = sizeZ_;
+  layout.colorBg = color_bg;
+  return layout;
 }
 
 bool GrassDrawer::LoadGame() {
@@ -167,7 +186,10 @@ bool GrassDrawer::LoadGame() {
   ZonesData data;
   // A damaged file is logged and set aside by SaveFile; the field then starts fresh.
   if (SaveFile::Load(path, data) != SaveFileStatus::Loaded) return false;
-  if (static_cast<int64_t>(data.number) + data.number2 != static_cast<int64_t>(densityX) * densityZ * 100) return false;
+  // A file of other densities (or another patch size) is old, not damaged: ignored
+  // silently, regenerated, overwritten at the next save. The count is the one the grid
+  // of this field has, so a patch that is not 10 x 10 restores too.
+  if (static_cast<int64_t>(data.number) + data.number2 != GrassPointSet::GridCount(Layout())) return false;
   GrassPointSet::Lists lists;
   lists.positions = GetVector3(data.positions);
   lists.colors = GetColor(data.colors);
@@ -181,8 +203,9 @@ bool GrassDrawer::LoadGame() {
   lists.indicies2 = std::move(data.indicies2);
   lists.normals2 = GetVector3(data.normals2);
   lists.length2 = GetVector2(data.length2);
-  if (points_.Load(lists) != GrassPointSet::BuildError::None) {
-    Log::Error("grass save " + path + " holds inconsistent point lists; the field starts uncut");
+  if (GrassPointSet::BuildError error = points_.Load(lists); error != GrassPointSet::BuildError::None) {
+    Log::Error("grass save " + path + " cannot be restored (" + GrassPointSet::ErrorText(error) +
+               "); the field starts uncut");
     return false;
   }
   number = points_.UncutCount();

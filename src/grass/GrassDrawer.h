@@ -57,7 +57,10 @@ class GrassDrawer : public platform::Behaviour {
   // The ten point lists and both counters, in list order.
   GrassPointSet::Lists Lists() const { return points_.Materialize(); }
   const GrassPointSet& Points() const { return points_; }
-  // "PARENTNAMEFinishAll.dat" in the data directory.
+  // The field's save file in the data directory: its parent's name, its own name and the
+  // "FinishAll" counter as it was when the field was created, run together, then ".dat" (Grass2 under Zone1 on the first pass:
+  // "Zone1Grass20.dat"). Each pass through the scenes so starts from fresh files. Path
+  // separators in the names become "_".
   std::string SavePath() const;
 
   static std::vector<SerializableTypes::SVector3> GetSVector3(const std::vector<platform::Vector3>& list);
@@ -75,7 +78,9 @@ class GrassDrawer : public platform::Behaviour {
   void OnDestroy() override;
 
  private:
-  void GenerateGrid(float sx, float sz);
+  void GenerateGrid();
+  // The grid this field generates: its densities over its editor mesh's size.
+  GrassPointSet::GridSpec Layout() const;
   void ColorGround();
   // Fills the shared point cloud from the set and shows it through the holders.
   void BuildCloud();
@@ -86,4 +91,6 @@ class GrassDrawer : public platform::Behaviour {
   GrassPointSet points_;
   std::shared_ptr<platform::PointCloud> cloud_;
   bool cutShown_ = false;
+  float sizeX_ = 0, sizeZ_ = 0;  // the editor mesh's x and z sizes, taken at creation
+  int finishAll_ = 0;            // the play-through the field was created in
 };

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "grass/GrassBrushShadow.h"
-#include "platform/core/Log.h"
 
 using platform::Color;
 using platform::Matrix4;
@@ -54,7 +53,9 @@ bool IsSequence(const std::vector<int32_t>& v) {
   return true;
 }
 
-const char* ErrorText(GrassPointSet::BuildError e) {
+}  // namespace
+
+const char* GrassPointSet::ErrorText(BuildError e) {
   switch (e) {
     case GrassPointSet::BuildError::None: return "none";
     case GrassPointSet::BuildError::TooManyPoints: return "too many points";
@@ -63,8 +64,6 @@ const char* ErrorText(GrassPointSet::BuildError e) {
   }
   return "?";
 }
-
-}  // namespace
 
 template <class T>
 void GrassPointSet::Attribute<T>::Assign(std::vector<T> v) {
@@ -97,16 +96,20 @@ void GrassPointSet::Index(uint32_t aliveCount) {
   cutOrder_.reserve(total);
 }
 
+int64_t GrassPointSet::GridCount(const GridSpec& layout) {
+  const int64_t stepsX = CounterSteps(layout.sizeX), stepsZ = CounterSteps(layout.sizeZ);
+  const int64_t dX = std::max(0, layout.densityX), dZ = std::max(0, layout.densityZ);
+  if (stepsX < 0 || stepsZ < 0 || (dX > 0 && dZ > 0 && dX * stepsX > kMaxPoints / std::max<int64_t>(1, dZ * stepsZ)))
+    return -1;
+  return dX * stepsX * dZ * stepsZ;
+}
+
 GrassPointSet::BuildError GrassPointSet::Generate(const GridSpec& layout) {
   Clear();
   const float sx = layout.sizeX, sz = layout.sizeZ;
-  const int64_t stepsX = CounterSteps(sx), stepsZ = CounterSteps(sz);
-  const int64_t dX = std::max(0, layout.densityX), dZ = std::max(0, layout.densityZ);
-  if (stepsX < 0 || stepsZ < 0 || (dX > 0 && dZ > 0 && dX * stepsX > kMaxPoints / std::max<int64_t>(1, dZ * stepsZ))) {
-    platform::Log::Error("Grass grid not generated: " + std::string(ErrorText(BuildError::TooManyPoints)));
-    return BuildError::TooManyPoints;
-  }
-  const size_t total = static_cast<size_t>(dX * stepsX * dZ * stepsZ);
+  const int64_t count = GridCount(layout);
+  if (count < 0) return BuildError::TooManyPoints;
+  const size_t total = static_cast<size_t>(count);
   positions_.reserve(total);
   std::vector<Color> colors;
   if (layout.heightmap) colors.reserve(total);
@@ -154,10 +157,7 @@ GrassPointSet::BuildError GrassPointSet::Load(const Lists& l) {
     // The index lists feed the meshes directly; anything but 0..n-1 would index past them.
     error = BuildError::IndexListNotSequential;
   }
-  if (error != BuildError::None) {
-    platform::Log::Error("Grass point lists rejected: " + std::string(ErrorText(error)));
-    return error;
-  }
+  if (error != BuildError::None) return error;
 
   auto joined = [](const auto& a, const auto& b) {
     std::remove_cvref_t<decltype(a)> v;

@@ -91,9 +91,15 @@ class GrassPointSet {
     IndexListNotSequential  // an index list is not 0, 1, 2, ...
   };
 
+  // How many points Generate(layout) makes; -1 when that is more than a set can hold.
+  static int64_t GridCount(const GridSpec& layout);
+  // What a BuildError means, for the caller's log line.
+  static const char* ErrorText(BuildError error);
+
   // Fills a fresh uncut grid. Densities below 1 or a size not above 0 give no points.
+  // Failures are returned, not logged: the field that asked knows its object and file.
   [[nodiscard]] BuildError Generate(const GridSpec& layout);
-  // Takes both sets in their saved orders. Bad lists leave the set empty and are logged.
+  // Takes both sets in their saved orders. Bad lists leave the set empty.
   [[nodiscard]] BuildError Load(const Lists& lists);
 
   // Moves every uncut point within brushSize (3D, inclusive) of terrainHit to the cut set,

@@ -1,5 +1,7 @@
 #include "save/NrbfReader.h"
 
+#include "save/StreamFailure.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -17,6 +19,7 @@ struct Failure {
   std::string message;
   size_t offset;
 };
+
 
 std::string Num(uint64_t n) { return std::to_string(n); }
 std::string Name(std::string_view text) { return "\"" + NrbfDocument::Printable(text) + "\""; }
@@ -506,17 +509,17 @@ class Parser {
 
 }  // namespace
 
-SaveResult<NrbfDocument> NrbfReader::Read(std::span<const uint8_t> stream, const NrbfLimits& limits) {
+platform::Result<NrbfDocument> NrbfReader::Read(std::span<const uint8_t> stream, const NrbfLimits& limits) {
   if (stream.size() > limits.maxStreamBytes) {
-    return SaveError{"stream of " + Num(stream.size()) + " bytes is over the limit of " + Num(limits.maxStreamBytes), 0};
+    return StreamFailure("stream of " + Num(stream.size()) + " bytes is over the limit of " + Num(limits.maxStreamBytes), 0);
   }
   try {
     return Parser(stream, limits).Run();
   } catch (const Failure& f) {
-    return SaveError{f.message, f.offset};
+    return StreamFailure(f.message, f.offset);
   } catch (const std::bad_alloc&) {
-    return SaveError{"out of memory while reading the stream", std::nullopt};
+    return platform::Failure{"out of memory while reading the stream"};
   } catch (const std::exception& e) {
-    return SaveError{std::string("cannot read the stream: ") + e.what(), std::nullopt};
+    return platform::Failure{std::string("cannot read the stream: ") + e.what()};
   }
 }

@@ -7,11 +7,11 @@
 
 #include "save/NrbfDocument.h"
 #include "save/NrbfLimits.h"
-#include "save/SaveResult.h"
+#include "platform/core/Result.h"
 
 class NrbfReader {
  public:
   // The whole stream must be one message: header, records, message end, nothing after.
   // Never throws; a fault comes back as an error naming what is wrong and its offset.
-  static SaveResult<NrbfDocument> Read(std::span<const uint8_t> stream, const NrbfLimits& limits = {});
+  static platform::Result<NrbfDocument> Read(std::span<const uint8_t> stream, const NrbfLimits& limits = {});
 };

@@ -7,6 +7,8 @@
 
 #include "save/NrbfReader.h"
 #include "save/NrbfRecordWriter.h"
+#include "save/SaveRecordSchema.h"
+#include "save/StreamFailure.h"
 
 using SerializableTypes::SColor;
 using SerializableTypes::SVector2;
@@ -30,7 +32,7 @@ const NrbfRecordWriter::StructType& StructTypeOf<SVector2>() { return kVector2Ty
 template <>
 const NrbfRecordWriter::StructType& StructTypeOf<SColor>() { return kColorType; }
 
-struct Failure {
+struct DecodeFailure {
   std::string message;
   uint32_t offset;
 };
@@ -166,7 +168,7 @@ class Decoder {
     uint32_t run_ = 0;
   };
 
-  [[noreturn]] static void Fail(uint32_t offset, std::string message) { throw Failure{std::move(message), offset}; }
+  [[noreturn]] static void Fail(uint32_t offset, std::string message) { throw DecodeFailure{std::move(message), offset}; }
 
   static std::string ElementName(std::string_view list, uint32_t i) {
     return "element " + std::to_string(i) + " of " + std::string(list);
@@ -191,6 +193,9 @@ class Decoder {
   // looked at), its backing array and its count.
   Items ListItems(const NrbfObject& owner, std::string_view member, std::string_view elementType) {
     const NrbfValue v = Member(owner, member);
+    // A list member that was never created is written as null (an older build, a
+    // hand-made file): it holds nothing, and the rest of the record stays good.
+    if (v.IsNull()) return {};
     const std::string expected = "a List of " + std::string(elementType);
     if (v.kind != NrbfValueKind::Object) Fail(owner.offset, "member " + std::string(member) + " is " + doc_.Describe(v) + ", expected " + expected);
     const NrbfObject& list = doc_.objects[v.index];
@@ -248,168 +253,114 @@ class Decoder {
   }
 };
 
+template <class... F>
+struct Overload : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overload(F...) -> Overload<F...>;
+
 template <class T>
-SaveResult<T> Decode(const NrbfDocument& doc);
-
-template <>
-SaveResult<SaveDataPlayer> Decode(const NrbfDocument& doc) {
+platform::Result<T> Decode(const NrbfDocument& doc) {
+  using Schema = SaveRecordSchema<T>;
   Decoder d(doc);
-  const NrbfObject& root = d.Root("SaveDataPlayer");
-  SaveDataPlayer r;
-  r.levelCharacter = d.Int32(root, "levelCharacter");
-  r.findKey = d.Bool(root, "findKey");
-  return r;
-}
-
-template <>
-SaveResult<SaveDataUI> Decode(const NrbfDocument& doc) {
-  Decoder d(doc);
-  const NrbfObject& root = d.Root("SaveDataUI");
-  SaveDataUI r;
-  r.totalMoney = d.Int32(root, "totalMoney");
-  r.currentLvlTrimmer = d.Int32(root, "currentLvlTrimmer");
-  r.currentLvlEngine = d.Int32(root, "currentLvlEngine");
-  r.currentLvlCountBlades = d.Int32(root, "currentLvlCountBlades");
-  r.currentLvlStrBlades = d.Int32(root, "currentLvlStrBlades");
-  r.currentLvlSpeedMove = d.Int32(root, "currentLvlSpeedMove");
-  r.currentLvlSizeMower = d.Int32(root, "currentLvlSizeMower");
-  return r;
-}
-
-template <>
-SaveResult<SaveDataCollection> Decode(const NrbfDocument& doc) {
-  Decoder d(doc);
-  const NrbfObject& root = d.Root("SaveDataCollection");
-  SaveDataCollection r;
-  r.addedListItems = d.Int32List(root, "addedListItems");
-  r.takedMoneyListItems = d.Int32List(root, "takedMoneyListItems");
-  r.newListItems = d.Int32List(root, "newListItems");
-  return r;
-}
-
-template <>
-SaveResult<ZonesData> Decode(const NrbfDocument& doc) {
-  Decoder d(doc);
-  const NrbfObject& root = d.Root("ZonesData");
-  ZonesData r;
-  r.levelBuildIndex = d.Int32(root, "levelBuildIndex");
-  r.positions = d.StructList<SVector3>(root, "positions");
-  r.colors = d.StructList<SColor>(root, "colors");
-  r.indicies = d.Int32List(root, "indicies");
-  r.normals = d.StructList<SVector3>(root, "normals");
-  r.length = d.StructList<SVector2>(root, "length");
-  r.number = d.Int32(root, "number");
-  r.number2 = d.Int32(root, "number2");
-  r.positions2 = d.StructList<SVector3>(root, "positions2");
-  r.colors2 = d.StructList<SColor>(root, "colors2");
-  r.indicies2 = d.Int32List(root, "indicies2");
-  r.normals2 = d.StructList<SVector3>(root, "normals2");
-  r.length2 = d.StructList<SVector2>(root, "length2");
+  const NrbfObject& root = d.Root(Schema::kClassName);
+  T r;
+  for (const SaveField<T>& field : Schema::kFields) {
+    std::visit(Overload{
+                   [&](int32_t T::*m) { r.*m = d.Int32(root, field.name); },
+                   [&](bool T::*m) { r.*m = d.Bool(root, field.name); },
+                   [&](std::vector<int32_t> T::*m) { r.*m = d.Int32List(root, field.name); },
+                   [&](auto m) {
+                     using E = typename std::remove_reference_t<decltype(r.*m)>::value_type;
+                     r.*m = d.template StructList<E>(root, field.name);
+                   },
+               },
+               field.member);
+  }
   return r;
 }
 
 template <class T>
-SaveResult<T> Guarded(const NrbfDocument& doc) {
+std::string Encode(const T& r, std::string_view library) {
+  NrbfRecordWriter w(SaveRecordSchema<T>::kClassName, library);
+  for (const SaveField<T>& field : SaveRecordSchema<T>::kFields) {
+    std::visit(Overload{
+                   [&](int32_t T::*m) { w.Int32(field.name, r.*m); },
+                   [&](bool T::*m) { w.Bool(field.name, r.*m); },
+                   [&](std::vector<int32_t> T::*m) { w.Int32List(field.name, r.*m); },
+                   [&](auto m) {
+                     using E = typename std::remove_reference_t<decltype(r.*m)>::value_type;
+                     w.StructList<E>(field.name, StructTypeOf<E>(), r.*m);
+                   },
+               },
+               field.member);
+  }
+  return w.Finish();
+}
+
+template <class T>
+platform::Result<T> Guarded(const NrbfDocument& doc) {
   try {
     return Decode<T>(doc);
-  } catch (const Failure& f) {
-    return SaveError{f.message, f.offset};
+  } catch (const DecodeFailure& f) {
+    return StreamFailure(f.message, f.offset);
   } catch (const std::bad_alloc&) {
-    return SaveError{"out of memory while reading the record", std::nullopt};
+    return platform::Failure{"out of memory while reading the record"};
   }
 }
 
 template <class T>
-SaveResult<T> ReadRecord(std::span<const uint8_t> stream, const NrbfLimits& limits) {
-  SaveResult<NrbfDocument> doc = NrbfReader::Read(stream, limits);
-  if (!doc) return doc.Error();
+platform::Result<T> ReadRecord(std::span<const uint8_t> stream, const NrbfLimits& limits) {
+  platform::Result<NrbfDocument> doc = NrbfReader::Read(stream, limits);
+  if (!doc) return platform::Failure{doc.Error()};
   return Guarded<T>(doc.Value());
 }
 
 }  // namespace
 
-std::string SaveCodec::Write(const SaveDataPlayer& r, std::string_view library) {
-  NrbfRecordWriter w(ClassName<SaveDataPlayer>(), library);
-  w.Int32("levelCharacter", r.levelCharacter);
-  w.Bool("findKey", r.findKey);
-  return w.Finish();
-}
-
-std::string SaveCodec::Write(const SaveDataUI& r, std::string_view library) {
-  NrbfRecordWriter w(ClassName<SaveDataUI>(), library);
-  w.Int32("totalMoney", r.totalMoney);
-  w.Int32("currentLvlTrimmer", r.currentLvlTrimmer);
-  w.Int32("currentLvlEngine", r.currentLvlEngine);
-  w.Int32("currentLvlCountBlades", r.currentLvlCountBlades);
-  w.Int32("currentLvlStrBlades", r.currentLvlStrBlades);
-  w.Int32("currentLvlSpeedMove", r.currentLvlSpeedMove);
-  w.Int32("currentLvlSizeMower", r.currentLvlSizeMower);
-  return w.Finish();
-}
-
-std::string SaveCodec::Write(const SaveDataCollection& r, std::string_view library) {
-  NrbfRecordWriter w(ClassName<SaveDataCollection>(), library);
-  w.Int32List("addedListItems", r.addedListItems);
-  w.Int32List("takedMoneyListItems", r.takedMoneyListItems);
-  w.Int32List("newListItems", r.newListItems);
-  return w.Finish();
-}
-
-std::string SaveCodec::Write(const ZonesData& r, std::string_view library) {
-  NrbfRecordWriter w(ClassName<ZonesData>(), library);
-  w.Int32("levelBuildIndex", r.levelBuildIndex);
-  w.StructList<SVector3>("positions", kVector3Type, r.positions);
-  w.StructList<SColor>("colors", kColorType, r.colors);
-  w.Int32List("indicies", r.indicies);
-  w.StructList<SVector3>("normals", kVector3Type, r.normals);
-  w.StructList<SVector2>("length", kVector2Type, r.length);
-  w.Int32("number", r.number);
-  w.Int32("number2", r.number2);
-  w.StructList<SVector3>("positions2", kVector3Type, r.positions2);
-  w.StructList<SColor>("colors2", kColorType, r.colors2);
-  w.Int32List("indicies2", r.indicies2);
-  w.StructList<SVector3>("normals2", kVector3Type, r.normals2);
-  w.StructList<SVector2>("length2", kVector2Type, r.length2);
-  return w.Finish();
-}
+std::string SaveCodec::Write(const SaveDataPlayer& r, std::string_view library) { return Encode(r, library); }
+std::string SaveCodec::Write(const SaveDataUI& r, std::string_view library) { return Encode(r, library); }
+std::string SaveCodec::Write(const SaveDataCollection& r, std::string_view library) { return Encode(r, library); }
+std::string SaveCodec::Write(const ZonesData& r, std::string_view library) { return Encode(r, library); }
 
 std::string SaveCodec::Write(const SaveRecord& record, std::string_view library) {
   return std::visit([&](const auto& r) { return Write(r, library); }, record);
 }
 
 template <class T>
-SaveResult<T> SaveCodec::Read(std::span<const uint8_t> stream, const NrbfLimits& limits) {
+platform::Result<T> SaveCodec::Read(std::span<const uint8_t> stream, const NrbfLimits& limits) {
   return ReadRecord<T>(stream, limits);
 }
 
 template <class T>
-SaveResult<T> SaveCodec::FromDocument(const NrbfDocument& document) {
+platform::Result<T> SaveCodec::FromDocument(const NrbfDocument& document) {
   return Guarded<T>(document);
 }
 
-SaveResult<SaveRecord> SaveCodec::ReadAny(std::span<const uint8_t> stream, const NrbfLimits& limits) {
-  SaveResult<NrbfDocument> parsed = NrbfReader::Read(stream, limits);
-  if (!parsed) return parsed.Error();
+platform::Result<SaveRecord> SaveCodec::ReadAny(std::span<const uint8_t> stream, const NrbfLimits& limits) {
+  platform::Result<NrbfDocument> parsed = NrbfReader::Read(stream, limits);
+  if (!parsed) return platform::Failure{parsed.Error()};
   const NrbfDocument& doc = parsed.Value();
   const NrbfValue root = doc.Root();
   const std::string_view name =
       root.kind == NrbfValueKind::Object ? std::string_view(doc.ClassOf(doc.objects[root.index]).name) : std::string_view();
-  auto as = [](auto result) -> SaveResult<SaveRecord> {
-    if (!result) return result.Error();
+  auto as = [](auto result) -> platform::Result<SaveRecord> {
+    if (!result) return platform::Failure{result.Error()};
     return SaveRecord(std::move(result).Value());
   };
   if (name == ClassName<SaveDataPlayer>()) return as(Guarded<SaveDataPlayer>(doc));
   if (name == ClassName<SaveDataUI>()) return as(Guarded<SaveDataUI>(doc));
   if (name == ClassName<SaveDataCollection>()) return as(Guarded<SaveDataCollection>(doc));
   if (name == ClassName<ZonesData>()) return as(Guarded<ZonesData>(doc));
-  return SaveError{"the root record is " + doc.Describe(root) + ", not a save record", doc.OffsetOf(root)};
+  return StreamFailure("the root record is " + doc.Describe(root) + ", not a save record", doc.OffsetOf(root));
 }
 
-template SaveResult<SaveDataPlayer> SaveCodec::Read<SaveDataPlayer>(std::span<const uint8_t>, const NrbfLimits&);
-template SaveResult<SaveDataUI> SaveCodec::Read<SaveDataUI>(std::span<const uint8_t>, const NrbfLimits&);
-template SaveResult<SaveDataCollection> SaveCodec::Read<SaveDataCollection>(std::span<const uint8_t>, const NrbfLimits&);
-template SaveResult<ZonesData> SaveCodec::Read<ZonesData>(std::span<const uint8_t>, const NrbfLimits&);
-template SaveResult<SaveDataPlayer> SaveCodec::FromDocument<SaveDataPlayer>(const NrbfDocument&);
-template SaveResult<SaveDataUI> SaveCodec::FromDocument<SaveDataUI>(const NrbfDocument&);
-template SaveResult<SaveDataCollection> SaveCodec::FromDocument<SaveDataCollection>(const NrbfDocument&);
-template SaveResult<ZonesData> SaveCodec::FromDocument<ZonesData>(const NrbfDocument&);
+template platform::Result<SaveDataPlayer> SaveCodec::Read<SaveDataPlayer>(std::span<const uint8_t>, const NrbfLimits&);
+template platform::Result<SaveDataUI> SaveCodec::Read<SaveDataUI>(std::span<const uint8_t>, const NrbfLimits&);
+template platform::Result<SaveDataCollection> SaveCodec::Read<SaveDataCollection>(std::span<const uint8_t>, const NrbfLimits&);
+template platform::Result<ZonesData> SaveCodec::Read<ZonesData>(std::span<const uint8_t>, const NrbfLimits&);
+template platform::Result<SaveDataPlayer> SaveCodec::FromDocument<SaveDataPlayer>(const NrbfDocument&);
+template platform::Result<SaveDataUI> SaveCodec::FromDocument<SaveDataUI>(const NrbfDocument&);
+template platform::Result<SaveDataCollection> SaveCodec::FromDocument<SaveDataCollection>(const NrbfDocument&);
+template platform::Result<ZonesData> SaveCodec::FromDocument<ZonesData>(const NrbfDocument&);

@@ -13,7 +13,8 @@
 #include "save/NrbfLimits.h"
 #include "save/SaveLibrary.h"
 #include "save/SaveRecord.h"
-#include "save/SaveResult.h"
+#include "save/SaveRecordSchema.h"
+#include "platform/core/Result.h"
 
 class SaveCodec {
  public:
@@ -26,20 +27,17 @@ class SaveCodec {
   // T is one of the SaveRecord types. An error names what is wrong, e.g.
   // "expected SaveDataPlayer, found ZonesData (at byte 87)".
   template <class T>
-  static SaveResult<T> Read(std::span<const uint8_t> stream, const NrbfLimits& limits = {});
+  static platform::Result<T> Read(std::span<const uint8_t> stream, const NrbfLimits& limits = {});
   // Whichever record the stream's root is.
-  static SaveResult<SaveRecord> ReadAny(std::span<const uint8_t> stream, const NrbfLimits& limits = {});
+  static platform::Result<SaveRecord> ReadAny(std::span<const uint8_t> stream, const NrbfLimits& limits = {});
 
   template <class T>
-  static SaveResult<T> FromDocument(const NrbfDocument& document);
+  static platform::Result<T> FromDocument(const NrbfDocument& document);
 
   // The class name a record type is written under ("SaveDataPlayer", "ZonesData", ...).
   template <class T>
   static constexpr std::string_view ClassName() {
-    if constexpr (std::is_same_v<T, SaveDataPlayer>) return "SaveDataPlayer";
-    if constexpr (std::is_same_v<T, SaveDataUI>) return "SaveDataUI";
-    if constexpr (std::is_same_v<T, SaveDataCollection>) return "SaveDataCollection";
-    if constexpr (std::is_same_v<T, ZonesData>) return "ZonesData";
+    return SaveRecordSchema<T>::kClassName;
   }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "save/SaveCodec.h"
+#include "save/SaveRecordSchema.h"
 
 namespace fs = std::filesystem;
 
@@ -14,9 +15,8 @@ namespace {
 SaveFileStatus Damaged(const fs::path& path, const std::string& reason, bool setAside) {
   std::string line = "Save file " + path.string() + " is damaged: " + reason;
   if (setAside) {
-    const fs::path aside = platform::AtomicFile::SetAside(path);
-    std::error_code ec;
-    line += fs::exists(path, ec) ? "; it could not be moved aside" : "; kept as " + aside.string();
+    const platform::Result<fs::path> aside = platform::AtomicFile::SetAside(path);
+    line += aside ? "; kept as " + aside.Value().string() : "; it could not be moved aside (" + aside.Error() + ")";
   }
   platform::Log::Error(line);
   return SaveFileStatus::Damaged;
@@ -30,25 +30,24 @@ SaveFileStatus SaveFile::Load(const fs::path& path, T& record, const NrbfLimits&
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) return SaveFileStatus::Missing;
   if (ec) return Damaged(path, "cannot look at it: " + ec.message(), false);
+  // A FIFO or a device is nothing the game wrote; it is refused, not moved.
   if (status.type() != fs::file_type::regular) return Damaged(path, "it is not a regular file", false);
-  const uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > limits.maxStreamBytes) {
-    return Damaged(path, "it is " + std::to_string(size) + " bytes long, more than a save file can be", true);
-  }
-  std::string error;
-  const std::optional<std::string> bytes = platform::AtomicFile::Read(path, &error);
-  if (!bytes) return Damaged(path, error, true);
-  SaveResult<T> result = SaveCodec::Read<T>(AsBytes(*bytes), limits);
-  if (!result) return Damaged(path, result.Error().Text(), true);
+  const platform::Result<std::string> bytes = platform::AtomicFile::Read(path, limits.maxStreamBytes);
+  if (!bytes) return Damaged(path, bytes.Error(), true);
+  platform::Result<T> result = SaveCodec::Read<T>(AsBytes(bytes.Value()), limits);
+  if (!result) return Damaged(path, result.Error(), true);
+  // A record that reads but breaks its own rules is as damaged as one that does not
+  // read: the owner would reject it and overwrite the file at its next save.
+  if (platform::Result<void> checked = SaveRecordSchema<T>::Check(result.Value()); !checked)
+    return Damaged(path, checked.Error(), true);
   record = std::move(result).Value();
   return SaveFileStatus::Loaded;
 }
 
 template <class T>
 bool SaveFile::Save(const fs::path& path, const T& record) {
-  std::string error;
-  if (!platform::WriteFileAtomic(path, SaveCodec::Write(record), &error)) {
-    platform::Log::Error("Save file " + path.string() + " could not be written: " + error);
+  if (platform::Result<void> written = platform::WriteFileAtomic(path, SaveCodec::Write(record)); !written) {
+    platform::Log::Error("Save file " + path.string() + " could not be written: " + written.Error());
     return false;
   }
   return true;

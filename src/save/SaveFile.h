@@ -1,7 +1,9 @@
 #pragma once
 // The common steps of every save file owner: load a record from its file, or save it.
-// A damaged file is logged, kept aside as NAME.corrupt and reported, so the owner goes
-// on with its defaults and the next save does not destroy what the player may want back.
+// A damaged file (unreadable, another record, or a record that breaks its own rules) is
+// logged once, kept aside as NAME.corrupt (earlier copies as NAME.corrupt.1, ...) and
+// reported, so the owner goes on with its defaults and the next save does not destroy
+// what the player may want back. Only regular files are read, up to the size limit.
 #include <filesystem>
 
 #include "save/NrbfLimits.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "save/FloatText.h"
+#include "save/SaveRecordSchema.h"
 
 using SerializableTypes::SColor;
 using SerializableTypes::SVector2;
@@ -80,55 +81,32 @@ class Writer {
   static std::vector<float> Floats(const SColor& c) { return {c.r, c.g, c.b, c.a}; }
 };
 
-std::string Dump(const SaveDataPlayer& r) {
-  Writer w("player");
-  w.Int("levelCharacter", r.levelCharacter);
-  w.Bool("findKey", r.findKey);
+template <class... F>
+struct Overload : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overload(F...) -> Overload<F...>;
+
+template <class T>
+std::string Dump(const T& r) {
+  Writer w(SaveRecordSchema<T>::kKind);
+  for (const SaveField<T>& field : SaveRecordSchema<T>::kFields) {
+    std::visit(Overload{
+                   [&](int32_t T::*m) { w.Int(field.name, r.*m); },
+                   [&](bool T::*m) { w.Bool(field.name, r.*m); },
+                   [&](std::vector<int32_t> T::*m) { w.Ints(field.name, r.*m); },
+                   [&](auto m) { w.Structs(field.name, r.*m); },
+               },
+               field.member);
+  }
   return w.Finish();
 }
 
-std::string Dump(const SaveDataUI& r) {
-  Writer w("ui");
-  w.Int("totalMoney", r.totalMoney);
-  w.Int("currentLvlTrimmer", r.currentLvlTrimmer);
-  w.Int("currentLvlEngine", r.currentLvlEngine);
-  w.Int("currentLvlCountBlades", r.currentLvlCountBlades);
-  w.Int("currentLvlStrBlades", r.currentLvlStrBlades);
-  w.Int("currentLvlSpeedMove", r.currentLvlSpeedMove);
-  w.Int("currentLvlSizeMower", r.currentLvlSizeMower);
-  return w.Finish();
-}
-
-std::string Dump(const SaveDataCollection& r) {
-  Writer w("collection");
-  w.Ints("addedListItems", r.addedListItems);
-  w.Ints("takedMoneyListItems", r.takedMoneyListItems);
-  w.Ints("newListItems", r.newListItems);
-  return w.Finish();
-}
-
-std::string Dump(const ZonesData& r) {
-  Writer w("zones");
-  w.Int("levelBuildIndex", r.levelBuildIndex);
-  w.Structs("positions", r.positions);
-  w.Structs("colors", r.colors);
-  w.Ints("indicies", r.indicies);
-  w.Structs("normals", r.normals);
-  w.Structs("length", r.length);
-  w.Int("number", r.number);
-  w.Int("number2", r.number2);
-  w.Structs("positions2", r.positions2);
-  w.Structs("colors2", r.colors2);
-  w.Ints("indicies2", r.indicies2);
-  w.Structs("normals2", r.normals2);
-  w.Structs("length2", r.length2);
-  return w.Finish();
-}
-
-struct Failure {
+struct JsonFailure {
   std::string message;
 };
-[[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) { throw JsonFailure{std::move(message)}; }
 
 // A lone "-0" is an integer to the JSON parser, which would lose its sign; as "-0.0" it
 // is the negative-zero float it stands for.
@@ -259,6 +237,39 @@ class Reader {
   }
 };
 
+template <class T>
+T ParseMembers(Reader& reader) {
+  T r;
+  for (const SaveField<T>& field : SaveRecordSchema<T>::kFields) {
+    std::visit(Overload{
+                   [&](int32_t T::*m) { r.*m = reader.Int(field.name); },
+                   [&](bool T::*m) { r.*m = reader.Bool(field.name); },
+                   [&](std::vector<int32_t> T::*m) { r.*m = reader.Ints(field.name); },
+                   [&](auto m) {
+                     using E = typename std::remove_reference_t<decltype(r.*m)>::value_type;
+                     r.*m = reader.template Structs<E, sizeof(E) / sizeof(float)>(field.name);
+                   },
+               },
+               field.member);
+  }
+  return r;
+}
+
+// The record type whose kind the text names, or none.
+template <size_t I = 0>
+bool ParseKind(std::string_view kind, Reader& reader, SaveRecord& out) {
+  if constexpr (I == std::variant_size_v<SaveRecord>) {
+    return false;
+  } else {
+    using T = std::variant_alternative_t<I, SaveRecord>;
+    if (kind == SaveRecordSchema<T>::kKind) {
+      out = ParseMembers<T>(reader);
+      return true;
+    }
+    return ParseKind<I + 1>(kind, reader, out);
+  }
+}
+
 SaveRecord ParseRecord(const FloatJson& json) {
   if (!json.is_object()) Fail("a save record must be a JSON object");
   auto kind = json.find("kind");
@@ -266,46 +277,7 @@ SaveRecord ParseRecord(const FloatJson& json) {
   const std::string& k = kind->get_ref<const std::string&>();
   Reader r(json);
   SaveRecord out;
-  if (k == "player") {
-    SaveDataPlayer p;
-    p.levelCharacter = r.Int("levelCharacter");
-    p.findKey = r.Bool("findKey");
-    out = p;
-  } else if (k == "ui") {
-    SaveDataUI u;
-    u.totalMoney = r.Int("totalMoney");
-    u.currentLvlTrimmer = r.Int("currentLvlTrimmer");
-    u.currentLvlEngine = r.Int("currentLvlEngine");
-    u.currentLvlCountBlades = r.Int("currentLvlCountBlades");
-    u.currentLvlStrBlades = r.Int("currentLvlStrBlades");
-    u.currentLvlSpeedMove = r.Int("currentLvlSpeedMove");
-    u.currentLvlSizeMower = r.Int("currentLvlSizeMower");
-    out = u;
-  } else if (k == "collection") {
-    SaveDataCollection c;
-    c.addedListItems = r.Ints("addedListItems");
-    c.takedMoneyListItems = r.Ints("takedMoneyListItems");
-    c.newListItems = r.Ints("newListItems");
-    out = std::move(c);
-  } else if (k == "zones") {
-    ZonesData z;
-    z.levelBuildIndex = r.Int("levelBuildIndex");
-    z.positions = r.Structs<SVector3, 3>("positions");
-    z.colors = r.Structs<SColor, 4>("colors");
-    z.indicies = r.Ints("indicies");
-    z.normals = r.Structs<SVector3, 3>("normals");
-    z.length = r.Structs<SVector2, 2>("length");
-    z.number = r.Int("number");
-    z.number2 = r.Int("number2");
-    z.positions2 = r.Structs<SVector3, 3>("positions2");
-    z.colors2 = r.Structs<SColor, 4>("colors2");
-    z.indicies2 = r.Ints("indicies2");
-    z.normals2 = r.Structs<SVector3, 3>("normals2");
-    z.length2 = r.Structs<SVector2, 2>("length2");
-    out = std::move(z);
-  } else {
-    Fail("unknown kind \"" + k + "\" (expected player, ui, collection or zones)");
-  }
+  if (!ParseKind(k, r, out)) Fail("unknown kind \"" + k + "\" (expected player, ui, collection or zones)");
   r.ExpectNoOthers();
   return out;
 }
@@ -313,21 +285,20 @@ SaveRecord ParseRecord(const FloatJson& json) {
 }  // namespace
 
 std::string_view SaveJson::Kind(const SaveRecord& record) {
-  static constexpr std::string_view kKinds[] = {"player", "ui", "collection", "zones"};
-  return kKinds[record.index()];
+  return std::visit([](const auto& r) { return SaveRecordSchema<std::decay_t<decltype(r)>>::kKind; }, record);
 }
 
 std::string SaveJson::Dump(const SaveRecord& record) {
   return std::visit([](const auto& r) { return ::Dump(r); }, record);
 }
 
-SaveResult<SaveRecord> SaveJson::Parse(std::string_view text) {
+platform::Result<SaveRecord> SaveJson::Parse(std::string_view text) {
   try {
     const FloatJson json = FloatJson::parse(KeepNegativeZero(text));
     return ParseRecord(json);
-  } catch (const Failure& f) {
-    return SaveError{f.message, std::nullopt};
+  } catch (const JsonFailure& f) {
+    return platform::Failure{f.message};
   } catch (const std::exception& e) {
-    return SaveError{std::string("not valid JSON: ") + e.what(), std::nullopt};
+    return platform::Failure{std::string("not valid JSON: ") + e.what()};
   }
 }

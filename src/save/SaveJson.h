@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "save/SaveRecord.h"
-#include "save/SaveResult.h"
+#include "platform/core/Result.h"
 
 class SaveJson {
  public:
@@ -18,5 +18,5 @@ class SaveJson {
   static std::string Dump(const SaveRecord& record);
   // Reads the shape Dump writes. Every member must be there; keys ending in "__capacity"
   // are notes and ignored; any other key is an error.
-  static SaveResult<SaveRecord> Parse(std::string_view text);
+  static platform::Result<SaveRecord> Parse(std::string_view text);
 };

@@ -16,21 +16,14 @@ constexpr const char* kUsage = "usage: mowfield save dump|write|check FILE\n";
 
 std::optional<SaveRecord> ReadRecord(const std::string& file, std::ostream& err) {
   const NrbfLimits limits;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > limits.maxStreamBytes) {
-    err << file << ": " << size << " bytes is more than a save file can be\n";
-    return std::nullopt;
-  }
-  std::string error;
-  const std::optional<std::string> bytes = platform::AtomicFile::Read(file, &error);
+  const platform::Result<std::string> bytes = platform::AtomicFile::Read(file, limits.maxStreamBytes);
   if (!bytes) {
-    err << file << ": " << error << "\n";
+    err << file << ": " << bytes.Error() << "\n";
     return std::nullopt;
   }
-  SaveResult<SaveRecord> record = SaveCodec::ReadAny(AsBytes(*bytes), limits);
+  platform::Result<SaveRecord> record = SaveCodec::ReadAny(AsBytes(bytes.Value()), limits);
   if (!record) {
-    err << file << ": " << record.Error().Text() << "\n";
+    err << file << ": " << record.Error() << "\n";
     return std::nullopt;
   }
   return std::move(record).Value();
@@ -59,14 +52,13 @@ int SaveTool::Run(std::span<const std::string> args, std::istream& in, std::ostr
   }
   if (command == "write") {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    SaveResult<SaveRecord> record = SaveJson::Parse(text);
+    platform::Result<SaveRecord> record = SaveJson::Parse(text);
     if (!record) {
-      err << "stdin: " << record.Error().Text() << "\n";
+      err << "stdin: " << record.Error() << "\n";
       return 1;
     }
-    std::string error;
-    if (!platform::WriteFileAtomic(file, SaveCodec::Write(record.Value()), &error)) {
-      err << error << "\n";
+    if (platform::Result<void> written = platform::WriteFileAtomic(file, SaveCodec::Write(record.Value())); !written) {
+      err << written.Error() << "\n";
       return 1;
     }
     return 0;

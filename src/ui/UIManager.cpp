@@ -1,12 +1,15 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "Tags.h"
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
@@ -18,7 +21,7 @@
 
 using namespace platform;
 
-platform::Ref<UIManager> UIManager::instance;
+platform::ClaimedInstance<UIManager> UIManager::instance;
 
 namespace {
 
@@ -91,15 +94,16 @@ void UIManager::Describe(platform::Fields& f) {
 }
 
 void UIManager::OnCreate() {
-  if (!instance) instance = this;
+  instance.Claim(*this);
   LoadGame();
 }
 
 void UIManager::OnStart() {
   if (fader) ui::UiTweens::Fade(*fader, 0, 2);
   AddMoney(tempMoney);
+  loadedMoneyAdded_ = true;
   Application::SetTargetFrameRate(60);
-  player = GetWorld().FindWithTag("Player");
+  player = GetWorld().FindWithTag(Tags::kPlayer);
   SetUpProgress();
 
   btnAudio = Get<AudioSource>();
@@ -130,11 +134,12 @@ void UIManager::AddMoney(int count) {
       if (self) self->doPunchMoney = false;
     });
   }
-  // The balance saturates instead of wrapping round to a negative one.
-  int64_t sum = static_cast<int64_t>(countMoney) + count;
-  if (sum > std::numeric_limits<int>::max()) sum = std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) sum = std::numeric_limits<int>::min();
-  countMoney = static_cast<int>(sum);
+  // The balance and a count can both come from a save file: the sum saturates rather
+  // than overflow.
+  const int64_t sum = int64_t{countMoney} + count;
+  countMoney = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+  if (countMoney != sum)
+    Log::Error("the balance cannot hold " + std::to_string(sum) + "; it stays at " + std::to_string(countMoney));
   if (countMoneyTxt) countMoneyTxt->SetText(FormatMoney(countMoney));
 }
 
@@ -166,7 +171,11 @@ void UIManager::LoadGame() {
 
 void UIManager::SaveGame() {
   SaveDataUI data;
-  data.totalMoney = countMoney;
+  // Paused or destroyed before the first frame (home pressed while the level loads), the
+  // loaded balance is not in countMoney yet: it must still be written.
+  data.totalMoney = loadedMoneyAdded_
+                        ? countMoney
+                        : static_cast<int>(std::clamp<int64_t>(int64_t{countMoney} + tempMoney, INT32_MIN, INT32_MAX));
   data.currentLvlTrimmer = currentLvlTrimmer;
   data.currentLvlEngine = currentLvlEngine;
   data.currentLvlCountBlades = currentLvlCountBlades;

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/ClaimedInstance.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -22,8 +23,8 @@ class ProgressLevel;
 
 class UIManager : public platform::Behaviour {
  public:
-  // The scene's manager; set at creation when empty or destroyed.
-  static platform::Ref<UIManager> instance;
+  // The scene's manager: the first one created while the slot is empty or destroyed.
+  static platform::ClaimedInstance<UIManager> instance;
 
   platform::Ref<platform::ui::Text> countMoneyTxt;
   platform::Ref<platform::SceneObject> upgradePanel;
@@ -106,4 +107,6 @@ class UIManager : public platform::Behaviour {
   void ApplyLevelsToPlayer();
   void LoadGame();
   void SaveGame();
+
+  bool loadedMoneyAdded_ = false;  // tempMoney is in countMoney (the first frame has run)
 };

@@ -16,7 +16,7 @@ void Autopilot::Describe(Fields& f) {
 }
 
 void Autopilot::OnStart() {
-  if (Application::AutopilotRequested()) engaged_ = true;
+  if (Application::HasGameFlag(kFlag)) engaged_ = true;
   // On a vehicle placed from a template the level's joystick cannot be named.
   if (!joystick) joystick = GetWorld().FindFirst<ui::Joystick>();
 }

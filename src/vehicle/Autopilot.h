@@ -1,5 +1,5 @@
 #pragma once
-// Drives the vehicle by itself when the run asks for it (--autopilot): it pushes the
+// Drives the vehicle by itself when the run asks for it (kFlag): it pushes the
 // on-screen joystick toward uncut grass, so the demo, the smoke test and the benchmarks
 // play through the same input path as a player. Idle otherwise.
 #include "platform/core/Behaviour.h"
@@ -7,6 +7,11 @@
 
 class Autopilot : public platform::Behaviour {
  public:
+  // The game's command-line flag that engages every autopilot of the run.
+  static constexpr const char* kFlag = "--autopilot";
+  // How long a headless autopilot run lasts unless the command line says otherwise.
+  static constexpr float kHeadlessSeconds = 60;
+
   platform::Ref<platform::ui::Joystick> joystick;
   float arriveDistance = 0.8f;
   float retargetSeconds = 4;

@@ -1,5 +1,6 @@
 #include "vehicle/LevelUpper.h"
 
+#include "Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -36,7 +37,7 @@ void LevelUpper::OnStart() {
 }
 
 void LevelUpper::OnTriggerEnter(Collider& other) {
-  if (!other.Owner().CompareTag("Player")) return;
+  if (!other.Owner().CompareTag(Tags::kPlayer)) return;
   auto* character = other.Owner().Get<Character>();
   if (!character || character->lockTakeBoost) return;
   StartRoutine(StarPositionPlayer(Ref<SceneObject>(other.Owner())));
@@ -60,7 +61,7 @@ Routine LevelUpper::StarPositionPlayer(Ref<SceneObject> other) {
 }
 
 void LevelUpper::OnTriggerLeave(Collider& other) {
-  if (!other.Owner().CompareTag("Player")) return;
+  if (!other.Owner().CompareTag(Tags::kPlayer)) return;
   // A parking still in its first wait never locks the vehicle or opens the menu.
   StopAllRoutines();
   if (SceneObject* cam = CameraObject()) Tween::Rotate(*cam, cameraAngle, 1);

@@ -1,5 +1,6 @@
 #include "world/Conteiner.h"
 
+#include "Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -25,7 +26,7 @@ void Conteiner::Describe(Fields& f) {
 void Conteiner::OnStart() { audioSource = Get<AudioSource>(); }
 
 void Conteiner::OnTriggerEnter(Collider& other) {
-  if (!other.Owner().CompareTag("Player")) return;
+  if (!other.Owner().CompareTag(Tags::kPlayer)) return;
   if (ps) ps->Play();
   auto* character = other.Owner().Get<Character>();
   takerLoot = character ? character->takerLoot : nullptr;
@@ -34,7 +35,7 @@ void Conteiner::OnTriggerEnter(Collider& other) {
 }
 
 void Conteiner::OnTriggerLeave(Collider& other) {
-  if (!other.Owner().CompareTag("Player")) return;
+  if (!other.Owner().CompareTag(Tags::kPlayer)) return;
   takerLoot = nullptr;
   Log::Info("IsPlayer exit");
   if (car) Tween::Scale(*car, Vector3::One(), 0.5f);

@@ -1,7 +1,5 @@
 #pragma once
-// A key or collectible item lying in the grass, picked up by the cutting volume. This
-// first cut covers the pick-up start; the flight to the camera and the collection room
-// arrive with the items work.
+// A key or collectible item lying in the grass, picked up by the cutting volume.
 #include <cstdint>
 
 #include "platform/core/Behaviour.h"

@@ -1,5 +1,6 @@
 #include "world/LootDrop.h"
 
+#include "Tags.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -86,7 +87,7 @@ void LootDrop::PopOut() {
 
 Routine LootDrop::StartCollision() {
   co_await WaitSeconds(0.35f);
-  Owner().SetTag("Loot");
+  Owner().SetTag(std::string(Tags::kLoot));
 }
 
 Routine LootDrop::StartDestroy() {

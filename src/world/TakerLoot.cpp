@@ -1,5 +1,6 @@
 #include "world/TakerLoot.h"
 
+#include "Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -29,7 +30,7 @@ void TakerLoot::OnTriggerEnter(Collider& other) { Pull(other); }
 void TakerLoot::OnTriggerStay(Collider& other) { Pull(other); }
 
 void TakerLoot::Pull(Collider& other) {
-  if (!other.Owner().CompareTag("Loot")) return;
+  if (!other.Owner().CompareTag(Tags::kLoot)) return;
   auto* drop = other.Owner().Get<LootDrop>();
   if (!drop) return;
   drop->target = NextSlot();

@@ -6,7 +6,7 @@
 #include "platform/render/MeshHolder.h"
 #include "save/SaveDataCollection.h"
 #include "save/SaveFile.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "ui/UIManager.h"
 
 namespace platform::testing {
@@ -15,7 +15,7 @@ namespace {
 // A room with pieces 0..count-1 as the scene would lay it out, plus world collectibles
 // with the given ids, a claim panel and a menu canvas.
 struct Room {
-  Room(SceneHarness& h, int count, std::vector<int> worldItems = {}) {
+  Room(GameHarness& h, int count, std::vector<int> worldItems = {}) {
     ui = &h.MakeWith<UIManager>("UI");
     for (int id : worldItems) {
       SceneObject& o = h.Make("item" + std::to_string(id));
@@ -58,7 +58,7 @@ struct Room {
 };
 
 TEST(CollectionRoom, AFoundItemIsShownClaimedOnceAndPaid) {
-  SceneHarness h;
+  GameHarness h;
   Room r(h, 5);
   EXPECT_EQ(r.PieceColor(3), Color(0, 0, 0, 1)) << "not found yet: a silhouette";
   r.room->AddNewItem(3);
@@ -89,7 +89,7 @@ TEST(CollectionRoom, AFoundItemIsShownClaimedOnceAndPaid) {
 }
 
 TEST(CollectionRoom, ScrollingWrapsToTheFirstPieceBothWays) {
-  SceneHarness h;
+  GameHarness h;
   Room r(h, 5);
   r.room->ShowCollection(true);
   EXPECT_EQ(r.room->currentShowItem, 0);
@@ -103,7 +103,7 @@ TEST(CollectionRoom, ScrollingWrapsToTheFirstPieceBothWays) {
 }
 
 TEST(CollectionRoom, SavesInGatheringOrderAndRestoresAcrossARestart) {
-  SceneHarness h;
+  GameHarness h;
   {
     Room r(h, 5);
     r.room->AddNewItem(4);
@@ -131,7 +131,7 @@ TEST(CollectionRoom, SavesInGatheringOrderAndRestoresAcrossARestart) {
 }
 
 TEST(CollectionRoom, IdsThisRoomDoesNotHaveAreIgnoredAndDroppedAtTheNextSave) {
-  SceneHarness h;
+  GameHarness h;
   SaveDataCollection old;
   old.addedListItems = {2, 9};
   old.takedMoneyListItems = {9};

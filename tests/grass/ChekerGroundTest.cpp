@@ -8,7 +8,7 @@
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterBody.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "vehicle/Character.h"
 
 namespace platform::testing {
@@ -20,7 +20,7 @@ constexpr float kFrame = 0.02f;  // one physics step per frame
 // the vehicle with its checker one unit up. The vehicle's drive is locked so that the
 // test sets its `direction` (what GetSpeed reads) by hand.
 struct Rig {
-  SceneHarness h{kFrame};
+  GameHarness h{kFrame};
   SceneObject* vehicle = nullptr;
   Character* character = nullptr;
   AudioSource* sound = nullptr;

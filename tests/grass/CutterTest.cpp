@@ -6,7 +6,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/render/Shader.h"
-#include "support/GameFixtures.h"
+#include "gamesupport/GameFixtures.h"
 #include "vehicle/Character.h"
 #include "world/Items.h"
 
@@ -22,7 +22,7 @@ struct Rig {
 };
 
 // A vehicle (moving side: a character body) with the cutting volume as a child.
-Rig MakeVehicle(SceneHarness& h, Vector3 at) {
+Rig MakeVehicle(GameHarness& h, Vector3 at) {
   SceneObject& v = h.Make("Vehicle");
   v.SetTag("Player");
   v.SetPosition(at);
@@ -39,7 +39,7 @@ Rig MakeVehicle(SceneHarness& h, Vector3 at) {
   return {&v, &cutter, &character};
 }
 
-GrassDrawer& FieldWithCollider(SceneHarness& h, const char* name, Vector3 at, int level = 1) {
+GrassDrawer& FieldWithCollider(GameHarness& h, const char* name, Vector3 at, int level = 1) {
   FieldSpec layout;
   layout.name = name;
   layout.position = at;
@@ -52,7 +52,7 @@ GrassDrawer& FieldWithCollider(SceneHarness& h, const char* name, Vector3 at, in
 }
 
 TEST(Cutter, CutsOnStayNotOnEntryAndForgetsAFieldThatLeaves) {
-  SceneHarness h(kStep);
+  GameHarness h(kStep);
   int ends = 0;
   SceneObject& listener = h.Make("listener");
   Cutter::OnEndGrassCut.Subscribe(listener, [&] { ++ends; });
@@ -77,7 +77,7 @@ TEST(Cutter, CutsOnStayNotOnEntryAndForgetsAFieldThatLeaves) {
 }
 
 TEST(Cutter, TwoOverlappingFieldsAreBothListedAndLeaveOneByOne) {
-  SceneHarness h(kStep);
+  GameHarness h(kStep);
   int ends = 0;
   SceneObject& listener = h.Make("listener");
   Cutter::OnEndGrassCut.Subscribe(listener, [&] { ++ends; });
@@ -108,7 +108,7 @@ TEST(Cutter, BoostPlacesAndSizesTheVolume) {
       {2, false, 1.5f, 3, {0, 0, 1}},
   };
   for (const auto& c : cases) {
-    SceneHarness h(kStep);
+    GameHarness h(kStep);
     Rig rig = MakeVehicle(h, {0, 0, -30});
     h.Step();
     rig.cutter->AddRadishBoost(c.radish);
@@ -120,7 +120,7 @@ TEST(Cutter, BoostPlacesAndSizesTheVolume) {
 }
 
 TEST(Cutter, MaxLevelGrassTakesTheFirstOfTheHighest) {
-  SceneHarness h(kStep);
+  GameHarness h(kStep);
   Rig rig = MakeVehicle(h, {0, 0, -30});
   EXPECT_EQ(rig.cutter->MaxLevelGrass(), nullptr);
   auto& l2 = FieldWithCollider(h, "L2", {100, 0, 0}, 2);
@@ -131,7 +131,7 @@ TEST(Cutter, MaxLevelGrassTakesTheFirstOfTheHighest) {
 }
 
 TEST(Cutter, TouchingAKeyMarksTheVehicleAtOnceAndTakesTheItemOnce) {
-  SceneHarness h(kStep);
+  GameHarness h(kStep);
   Rig rig = MakeVehicle(h, {0, 0, -30});
   SceneObject& key = h.Make("Key");
   key.SetTag("Item");
@@ -152,7 +152,7 @@ TEST(Cutter, TouchingAKeyMarksTheVehicleAtOnceAndTakesTheItemOnce) {
 }
 
 TEST(Cutter, ADestroyedVolumeNoLongerRelays) {
-  SceneHarness h(kStep);
+  GameHarness h(kStep);
   int relayed = 0;
   SceneObject& listener = h.Make("listener");
   Cutter::OnStartGrassCut.Subscribe(listener, [&] { ++relayed; });

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Preferences.h"
-#include "support/GameFixtures.h"
+#include "save/SaveFile.h"
+#include "save/ZonesData.h"
+#include "gamesupport/GameFixtures.h"
 #include "world/CFX_AutoDestructShuriken.h"
 #include "world/LootDrop.h"
 
@@ -16,7 +20,7 @@ namespace {
 uint32_t Shown(const Ref<MeshHolder>& holder) { return holder->GetMesh() ? holder->GetMesh()->VertexCount() : 0; }
 
 TEST(GrassDrawer, CreationFillsTheGridAndShowsItThroughTheHolders) {
-  SceneHarness h;
+  GameHarness h;
   Preferences::SetInt("MaxLvlGrass", 3);
   SceneObject& groundObj = h.Make("Ground");
   groundObj.Add<MeshHolder>().primitive = "plane";
@@ -55,8 +59,22 @@ TEST(GrassDrawer, CreationFillsTheGridAndShowsItThroughTheHolders) {
   EXPECT_EQ(field.filter2->GetMesh(), editorMesh) << "the cut view goes up with the first cut";
 }
 
+TEST(GrassDrawer, AFieldTooLargeToFillIsLoggedOnceNamingTheField) {
+  GameHarness h;
+  FieldSpec layout;
+  layout.name = "Huge";
+  layout.size = 1e6f;
+  h.log().Clear();
+  GrassDrawer& field = MakeField(h, layout);
+  EXPECT_EQ(field.GetAllPoint(), 0);
+  int errors = 0;
+  for (const auto& line : h.log().Lines()) errors += line.level == LogLevel::Error;
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(h.log().Count("grass field Huge: the patch is too large to fill with points (too many points)"), 1);
+}
+
 TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
-  SceneHarness h;
+  GameHarness h;
   FieldSpec layout;
   layout.levelGrass = 3;
   layout.densityX = 1;  // columns one unit apart: the brush below reaches a single column
@@ -100,7 +118,7 @@ TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
 }
 
 TEST(GrassDrawer, CutStateSurvivesARestartInOrder) {
-  SceneHarness h;
+  GameHarness h;
   SceneObject& zone = h.Make("Zone1");
   FieldSpec layout;
   layout.name = "Grass2";
@@ -128,41 +146,85 @@ TEST(GrassDrawer, CutStateSurvivesARestartInOrder) {
 }
 
 TEST(GrassDrawer, WhenTheSaveFileIsIgnored) {
+  // A record that reads but whose lists do not describe its counts.
+  const auto inconsistent = [](GameHarness& h, FieldSpec&) {
+    ZonesData data;
+    data.number = 9990;
+    data.number2 = 10;
+    ASSERT_TRUE(SaveFile::Save(h.dataDir() / "ZoneGrass0.dat", data));
+  };
+  enum class Expect { Restored, Regenerated, SetAside };
   struct Case {
     const char* name;
-    std::function<void(SceneHarness&, FieldSpec&)> change;
-    bool restored;
+    float size;
+    std::function<void(GameHarness&, FieldSpec&)> change;
+    Expect expect;
   };
   const Case cases[] = {
-      {"same field", [](SceneHarness&, FieldSpec&) {}, true},
-      {"a new play-through", [](SceneHarness&, FieldSpec&) { Preferences::SetInt("FinishAll", 1); }, false},
-      {"density changed", [](SceneHarness&, FieldSpec& s) { s.densityX = 8; }, false},
-      {"damaged file",
-       [](SceneHarness& h, FieldSpec&) { ASSERT_TRUE(WriteFileAtomic(h.dataDir() / "ZoneGrass0.dat", "junk")); },
-       false},
+      {"same field", 10, [](GameHarness&, FieldSpec&) {}, Expect::Restored},
+      {"a patch that is not 10 x 10", 4.5f, [](GameHarness&, FieldSpec&) {}, Expect::Restored},
+      {"a new play-through", 10, [](GameHarness&, FieldSpec&) { Preferences::SetInt("FinishAll", 1); },
+       Expect::Regenerated},
+      {"density changed", 10, [](GameHarness&, FieldSpec& s) { s.densityX = 8; }, Expect::Regenerated},
+      {"damaged file", 10,
+       [](GameHarness& h, FieldSpec&) { ASSERT_TRUE(WriteFileAtomic(h.dataDir() / "ZoneGrass0.dat", "junk")); },
+       Expect::SetAside},
+      {"lists that do not match the counts", 10, inconsistent, Expect::SetAside},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SceneHarness h;
+    GameHarness h;
     FieldSpec layout;
+    layout.size = c.size;
     SceneObject& zone = h.Make("Zone");
     layout.parent = &zone;
     auto& field = MakeField(h, layout);
     field.Cutter({0, 0, 0}, 1.5f);
     h.Restart();
     c.change(h, layout);
+    const std::string before = AtomicFile::Read(h.dataDir() / "ZoneGrass0.dat", 1u << 30).Value();
+    h.log().Clear();
     layout.parent = &h.Make("Zone");
     auto& again = MakeField(h, layout);
-    EXPECT_EQ(again.number2 > 0, c.restored);
-    EXPECT_EQ(again.GetAllPoint(), layout.densityX * layout.densityZ * 100);
-    if (std::string(c.name) == "damaged file") {
-      EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "ZoneGrass0.dat.corrupt"));
+    const int side = static_cast<int>(std::ceil(c.size));
+    EXPECT_EQ(again.number2 > 0, c.expect == Expect::Restored);
+    EXPECT_EQ(again.GetAllPoint(), layout.densityX * layout.densityZ * side * side);
+    const auto aside = h.dataDir() / "ZoneGrass0.dat.corrupt";
+    EXPECT_EQ(std::filesystem::exists(aside), c.expect == Expect::SetAside);
+    int errors = 0;
+    for (const auto& line : h.log().Lines()) errors += line.level == LogLevel::Error;
+    EXPECT_EQ(errors, c.expect == Expect::SetAside ? 1 : 0) << "a rejected file is logged once";
+    if (c.expect == Expect::SetAside) {
+      EXPECT_EQ(AtomicFile::Read(aside, 1u << 30).Value(), before) << "kept before anything may overwrite it";
     }
   }
 }
 
+TEST(GrassDrawer, SavesUnderTheNameItWasCreatedWith) {
+  // The last level's exit raises "FinishAll" and its fields save when the scene goes.
+  GameHarness h;
+  FieldSpec layout;
+  layout.parent = &h.Make("Zone");
+  MakeField(h, layout).Cutter({0, 0, 0}, 1.5f);
+  Preferences::SetInt("FinishAll", 1);
+  h.Restart();
+  EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "ZoneGrass0.dat"));
+  EXPECT_FALSE(std::filesystem::exists(h.dataDir() / "ZoneGrass1.dat")) << "the next play-through starts uncut";
+  layout.parent = &h.Make("Zone");
+  EXPECT_EQ(MakeField(h, layout).number2, 0);
+}
+
+TEST(GrassDrawer, AHugeMaxLvlGrassSaturatesTheLevel) {
+  GameHarness h;
+  Preferences::SetInt("MaxLvlGrass", 2147483647);
+  FieldSpec layout;
+  layout.levelGrass = 2;
+  EXPECT_EQ(MakeField(h, layout).levelGrass, 2147483647);
+  EXPECT_TRUE(h.log().Contains("MaxLvlGrass 2147483647"));
+}
+
 TEST(GrassDrawer, NothingCutWritesNothing) {
-  SceneHarness h;
+  GameHarness h;
   FieldSpec layout;
   layout.parent = &h.Make("Zone");
   MakeField(h, layout);
@@ -172,7 +234,7 @@ TEST(GrassDrawer, NothingCutWritesNothing) {
 }
 
 TEST(GrassDrawer, RandomPositionIsAnUncutPointInWorldSpace) {
-  SceneHarness h;
+  GameHarness h;
   FieldSpec layout;
   layout.densityX = layout.densityZ = 1;
   layout.size = 2;

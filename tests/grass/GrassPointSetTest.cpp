@@ -340,18 +340,18 @@ TEST(GrassPointSetTest, GeneratesDensityTimesRoundedUpSizes) {
   }
 }
 
+// The set only reports: the grass field, which knows the object, logs.
 TEST(GrassPointSetTest, RefusesAGridTooLargeToCount) {
   platform::LogCapture log;
-  platform::Log::SetEcho(false);
   GrassPointSet set;
   for (float size : {1e5f, 3e7f, kInf}) {
     GrassPointSet::GridSpec layout;
     layout.sizeX = layout.sizeZ = size;
+    EXPECT_EQ(GrassPointSet::GridCount(layout), -1) << size;
     EXPECT_EQ(set.Generate(layout), GrassPointSet::BuildError::TooManyPoints) << size;
     EXPECT_EQ(set.GetAllPoint(), 0);
   }
-  platform::Log::SetEcho(true);
-  EXPECT_EQ(log.Count("Grass grid not generated"), 3);
+  EXPECT_TRUE(log.Lines().empty()) << "the field that asked logs it, once";
 }
 
 // Each point reads the pixel under it and stores it in linear space; on a patch of a
@@ -404,7 +404,6 @@ TEST(GrassPointSetTest, RejectsListsThatDoNotDescribeOnePointSet) {
       {"cut indices out of order", [](GrassPointSet::Lists& l) { std::swap(l.indicies2[0], l.indicies2[2]); },
        E::IndexListNotSequential},
   };
-  platform::Log::SetEcho(false);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     platform::LogCapture log;
@@ -414,9 +413,8 @@ TEST(GrassPointSetTest, RejectsListsThatDoNotDescribeOnePointSet) {
     row.damage(bad);
     EXPECT_EQ(set.Load(bad), row.error);
     EXPECT_EQ(set.GetAllPoint(), 0);
-    EXPECT_TRUE(log.Contains("Grass point lists rejected"));
+    EXPECT_TRUE(log.Lines().empty()) << "the field that asked logs it, once";
   }
-  platform::Log::SetEcho(true);
 }
 
 }  // namespace

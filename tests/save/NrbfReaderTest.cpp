@@ -67,8 +67,8 @@ std::string OddCollection() {
 }
 
 TEST(NrbfReader, AcceptsEveryRecordChoiceTheFormatAllowsForLists) {
-  SaveResult<SaveDataCollection> r = SaveCodec::Read<SaveDataCollection>(Bytes(OddCollection()));
-  ASSERT_TRUE(r) << r.Error().Text();
+  platform::Result<SaveDataCollection> r = SaveCodec::Read<SaveDataCollection>(Bytes(OddCollection()));
+  ASSERT_TRUE(r) << r.Error();
   EXPECT_EQ(r.Value().addedListItems, (std::vector<int32_t>{5, 6, 7}));
   EXPECT_EQ(r.Value().takedMoneyListItems, (std::vector<int32_t>{42}));
   EXPECT_EQ(r.Value().newListItems, (std::vector<int32_t>{8, 9}));
@@ -165,8 +165,8 @@ std::string OddZones() {
 }
 
 TEST(NrbfReader, AcceptsEveryRecordChoiceTheFormatAllowsForStructLists) {
-  SaveResult<ZonesData> r = SaveCodec::Read<ZonesData>(Bytes(OddZones()));
-  ASSERT_TRUE(r) << r.Error().Text();
+  platform::Result<ZonesData> r = SaveCodec::Read<ZonesData>(Bytes(OddZones()));
+  ASSERT_TRUE(r) << r.Error();
   const ZonesData& z = r.Value();
   EXPECT_EQ(z.levelBuildIndex, 6);
   ASSERT_EQ(z.positions.size(), 1u);
@@ -255,10 +255,10 @@ TEST(NrbfReader, RejectsStreamsThatBreakTheFormat) {
     SCOPED_TRACE(c.what);
     NrbfWriter w;
     c.build(w);
-    SaveResult<NrbfDocument> r = NrbfReader::Read(Bytes(w.Bytes()));
+    platform::Result<NrbfDocument> r = NrbfReader::Read(Bytes(w.Bytes()));
     ASSERT_FALSE(r);
-    EXPECT_NE(r.Error().message.find(c.message), std::string::npos) << r.Error().Text();
-    EXPECT_TRUE(r.Error().offset.has_value());
+    EXPECT_NE(r.Error().find(c.message), std::string::npos) << r.Error();
+    EXPECT_NE(r.Error().find("(at byte "), std::string::npos) << r.Error();
   }
 }
 
@@ -268,9 +268,9 @@ TEST(NrbfReader, NestingIsBounded) {
   for (int i = 0; i < 200; ++i) w.ArraySingleObject(i + 1, 1);
   w.ObjectNull();
   w.MessageEnd();
-  SaveResult<NrbfDocument> r = NrbfReader::Read(Bytes(w.Bytes()));
+  platform::Result<NrbfDocument> r = NrbfReader::Read(Bytes(w.Bytes()));
   ASSERT_FALSE(r);
-  EXPECT_NE(r.Error().message.find("nested more than 64 deep"), std::string::npos) << r.Error().Text();
+  EXPECT_NE(r.Error().find("nested more than 64 deep"), std::string::npos) << r.Error();
 }
 
 TEST(NrbfReader, NullRunsDoNotCostMemory) {
@@ -280,8 +280,8 @@ TEST(NrbfReader, NullRunsDoNotCostMemory) {
   w.ArraySingleObject(1, 1 << 28);
   w.ObjectNullMultiple(1 << 28);
   w.MessageEnd();
-  SaveResult<NrbfDocument> r = NrbfReader::Read(Bytes(w.Bytes()));
-  ASSERT_TRUE(r) << r.Error().Text();
+  platform::Result<NrbfDocument> r = NrbfReader::Read(Bytes(w.Bytes()));
+  ASSERT_TRUE(r) << r.Error();
   EXPECT_EQ(r.Value().arrays[0].count, 1u << 28);
   EXPECT_EQ(r.Value().arrays[0].elements.size(), 1u);
 }
@@ -290,9 +290,9 @@ TEST(NrbfReader, LimitsApply) {
   const std::string collection = SampleBytes("collection");
   NrbfLimits limits;
   limits.maxArrayElements = 4;  // the first list's array holds 8
-  SaveResult<NrbfDocument> r = NrbfReader::Read(Bytes(collection), limits);
+  platform::Result<NrbfDocument> r = NrbfReader::Read(Bytes(collection), limits);
   ASSERT_FALSE(r);
-  EXPECT_NE(r.Error().message.find("over the limit of 4"), std::string::npos) << r.Error().Text();
+  EXPECT_NE(r.Error().find("over the limit of 4"), std::string::npos) << r.Error();
   limits = {};
   limits.maxStreamBytes = 100;
   ASSERT_FALSE(NrbfReader::Read(Bytes(collection), limits));
@@ -300,7 +300,7 @@ TEST(NrbfReader, LimitsApply) {
   limits.maxDocumentBytes = 2000;  // what the grass sample needs to be held is more
   r = NrbfReader::Read(Bytes(SampleBytes("zones")), limits);
   ASSERT_FALSE(r);
-  EXPECT_NE(r.Error().message.find("needs more than the limit of 2000 bytes"), std::string::npos) << r.Error().Text();
+  EXPECT_NE(r.Error().find("needs more than the limit of 2000 bytes"), std::string::npos) << r.Error();
 }
 
 // Every cut of every sample, and every byte of it changed, reads as an error or as a
@@ -318,9 +318,9 @@ TEST(NrbfReader, SurvivesEveryTruncationAndByteChangeOfTheSamples) {
       for (uint8_t v : {uint8_t(0x00), uint8_t(0xff), uint8_t(0x80), uint8_t(good[i] + 1)}) {
         std::string bad = good;
         bad[i] = char(v);
-        SaveResult<SaveRecord> r = SaveCodec::ReadAny(Bytes(bad));
+        platform::Result<SaveRecord> r = SaveCodec::ReadAny(Bytes(bad));
         if (!r) {
-          EXPECT_FALSE(r.Error().message.empty());
+          EXPECT_FALSE(r.Error().empty());
         }
       }
     }

@@ -24,8 +24,8 @@ TEST(NrbfRecordWriter, EmptyListsOfOneTypeShareOneArray) {
   ZonesData z;
   z.indicies2 = {1, 2};
   const std::string bytes = SaveCodec::Write(z);
-  SaveResult<NrbfDocument> doc = NrbfReader::Read(Bytes(bytes));
-  ASSERT_TRUE(doc) << doc.Error().Text();
+  platform::Result<NrbfDocument> doc = NrbfReader::Read(Bytes(bytes));
+  ASSERT_TRUE(doc) << doc.Error();
   // Ten lists, and arrays for: empty SVector3, SColor, Int32, SVector2, and indicies2.
   EXPECT_EQ(doc.Value().arrays.size(), 5u);
   // The lists follow the root in member order, each type's first carrying the class.
@@ -34,7 +34,7 @@ TEST(NrbfRecordWriter, EmptyListsOfOneTypeShareOneArray) {
 
 TEST(NrbfRecordWriter, ElementsPastTheCountAreZeroRecords) {
   SaveDataCollection c{{7, 8, 9}, {}, {}};
-  SaveResult<NrbfDocument> doc = NrbfReader::Read(Bytes(SaveCodec::Write(c)));
+  platform::Result<NrbfDocument> doc = NrbfReader::Read(Bytes(SaveCodec::Write(c)));
   ASSERT_TRUE(doc);
   const NrbfArray& items = doc.Value().arrays[0];
   ASSERT_EQ(items.count, 4u);

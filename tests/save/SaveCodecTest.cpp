@@ -19,8 +19,8 @@ TEST(SaveCodec, EverySampleReadsAsItsJsonValues) {
   for (const std::string name : kSampleNames) {
     SCOPED_TRACE(name);
     const std::string bytes = SampleBytes(name);
-    SaveResult<SaveRecord> record = SaveCodec::ReadAny(Bytes(bytes));
-    ASSERT_TRUE(record) << record.Error().Text();
+    platform::Result<SaveRecord> record = SaveCodec::ReadAny(Bytes(bytes));
+    ASSERT_TRUE(record) << record.Error();
     EXPECT_TRUE(SameValues(SampleJson(name), ParseJson(SaveJson::Dump(record.Value()))));
   }
 }
@@ -45,8 +45,8 @@ TEST(SaveCodec, WriterReproducesEverySampleByteForByte) {
   for (const std::string name : kSampleNames) {
     SCOPED_TRACE(name);
     const std::string bytes = SampleBytes(name);
-    SaveResult<SaveRecord> record = SaveCodec::ReadAny(Bytes(bytes));
-    ASSERT_TRUE(record) << record.Error().Text();
+    platform::Result<SaveRecord> record = SaveCodec::ReadAny(Bytes(bytes));
+    ASSERT_TRUE(record) << record.Error();
     const auto* collection = std::get_if<SaveDataCollection>(&record.Value());
     const std::string written = collection ? WriteWithNotedCapacities(*collection, SampleJson(name))
                                            : SaveCodec::Write(record.Value(), "GameSaves");
@@ -58,8 +58,8 @@ TEST(SaveCodec, WriterReproducesEverySampleByteForByte) {
 }
 
 TEST(SaveCodec, ZonesSampleKeepsNegativeZeroAndSubnormals) {
-  SaveResult<ZonesData> zones = SaveCodec::Read<ZonesData>(Bytes(SampleBytes("zones")));
-  ASSERT_TRUE(zones) << zones.Error().Text();
+  platform::Result<ZonesData> zones = SaveCodec::Read<ZonesData>(Bytes(SampleBytes("zones")));
+  ASSERT_TRUE(zones) << zones.Error();
   const ZonesData& z = zones.Value();
   EXPECT_EQ(std::bit_cast<uint32_t>(z.positions[0].z), 0x80000000u);
   EXPECT_EQ(std::bit_cast<uint32_t>(z.positions[0].x), 0x8000000bu);  // a negative subnormal
@@ -120,42 +120,42 @@ TEST(SaveCodec, EachRecordKindRoundTripsThroughItsOwnBytes) {
   for (const SaveRecord& record : {SaveRecord(player), SaveRecord(ui), SaveRecord(collection), SaveRecord(zones)}) {
     SCOPED_TRACE(SaveJson::Kind(record));
     const std::string bytes = SaveCodec::Write(record);
-    SaveResult<SaveRecord> back = SaveCodec::ReadAny(Bytes(bytes));
-    ASSERT_TRUE(back) << back.Error().Text();
+    platform::Result<SaveRecord> back = SaveCodec::ReadAny(Bytes(bytes));
+    ASSERT_TRUE(back) << back.Error();
     ASSERT_EQ(back.Value().index(), record.index());
     // Writing what was read gives the same bytes again.
     EXPECT_EQ(SaveCodec::Write(back.Value()), bytes);
     EXPECT_NE(bytes.find("Mowfield, Version=0.0.0.0"), std::string::npos);
   }
-  SaveResult<ZonesData> z = SaveCodec::Read<ZonesData>(Bytes(SaveCodec::Write(zones)));
+  platform::Result<ZonesData> z = SaveCodec::Read<ZonesData>(Bytes(SaveCodec::Write(zones)));
   ASSERT_TRUE(z);
   EXPECT_TRUE(SameBits(z.Value(), zones));
-  SaveResult<SaveDataUI> u = SaveCodec::Read<SaveDataUI>(Bytes(SaveCodec::Write(ui)));
+  platform::Result<SaveDataUI> u = SaveCodec::Read<SaveDataUI>(Bytes(SaveCodec::Write(ui)));
   ASSERT_TRUE(u);
   EXPECT_EQ(u.Value().totalMoney, 250);
   EXPECT_EQ(u.Value().currentLvlSizeMower, 1);
 }
 
 TEST(SaveCodec, DefaultRecordsWriteAndReadBack) {
-  SaveResult<SaveDataPlayer> p = SaveCodec::Read<SaveDataPlayer>(Bytes(SaveCodec::Write(SaveDataPlayer{})));
+  platform::Result<SaveDataPlayer> p = SaveCodec::Read<SaveDataPlayer>(Bytes(SaveCodec::Write(SaveDataPlayer{})));
   ASSERT_TRUE(p);
   EXPECT_EQ(p.Value().levelCharacter, 1);
   EXPECT_FALSE(p.Value().findKey);
-  SaveResult<ZonesData> z = SaveCodec::Read<ZonesData>(Bytes(SaveCodec::Write(ZonesData{})));
-  ASSERT_TRUE(z) << z.Error().Text();
+  platform::Result<ZonesData> z = SaveCodec::Read<ZonesData>(Bytes(SaveCodec::Write(ZonesData{})));
+  ASSERT_TRUE(z) << z.Error();
   EXPECT_TRUE(SameBits(z.Value(), ZonesData{}));
 }
 
 TEST(SaveCodec, WrongRecordKindIsNamedInTheError) {
   const std::string zones = SampleBytes("zones");
-  SaveResult<SaveDataPlayer> p = SaveCodec::Read<SaveDataPlayer>(Bytes(zones));
+  platform::Result<SaveDataPlayer> p = SaveCodec::Read<SaveDataPlayer>(Bytes(zones));
   ASSERT_FALSE(p);
-  EXPECT_EQ(p.Error().message, "expected SaveDataPlayer, found ZonesData");
-  EXPECT_EQ(p.Error().offset, 0x57u);  // the root's class record
+  // 0x57: the root's class record.
+  EXPECT_EQ(p.Error(), "expected SaveDataPlayer, found ZonesData (at byte 87)");
 
-  SaveResult<ZonesData> z = SaveCodec::Read<ZonesData>(Bytes(SampleBytes("collection")));
+  platform::Result<ZonesData> z = SaveCodec::Read<ZonesData>(Bytes(SampleBytes("collection")));
   ASSERT_FALSE(z);
-  EXPECT_EQ(z.Error().message, "expected ZonesData, found SaveDataCollection");
+  EXPECT_EQ(z.Error().rfind("expected ZonesData, found SaveDataCollection (at byte ", 0), 0u) << z.Error();
 }
 
 // Damage of each kind, in each record kind: always a clean error with an offset.
@@ -183,16 +183,16 @@ TEST(SaveCodec, DamagedStreamsOfEveryKindGiveCleanErrors) {
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
-      SaveResult<SaveRecord> r = SaveCodec::ReadAny(Bytes(c.bytes));
+      platform::Result<SaveRecord> r = SaveCodec::ReadAny(Bytes(c.bytes));
       if (std::string(c.what) == "wrong class") {
         // Not one of the save records at all.
         ASSERT_FALSE(r);
-        EXPECT_NE(r.Error().message.find("not a save record"), std::string::npos) << r.Error().Text();
+        EXPECT_NE(r.Error().find("not a save record"), std::string::npos) << r.Error();
         continue;
       }
       ASSERT_FALSE(r);
-      EXPECT_NE(r.Error().message.find(c.message), std::string::npos) << r.Error().Text();
-      EXPECT_TRUE(r.Error().offset.has_value());
+      EXPECT_NE(r.Error().find(c.message), std::string::npos) << r.Error();
+      EXPECT_NE(r.Error().find("(at byte "), std::string::npos) << r.Error();
     }
   }
 }
@@ -202,13 +202,31 @@ TEST(SaveCodec, ListSizeBeyondItsArrayIsAnError) {
   // The first list's _size (3, at 0x2df) raised past its array's 8 elements.
   ASSERT_EQ(bytes[0x2df], 3);
   bytes[0x2df] = 9;
-  SaveResult<SaveDataCollection> r = SaveCodec::Read<SaveDataCollection>(Bytes(bytes));
+  platform::Result<SaveDataCollection> r = SaveCodec::Read<SaveDataCollection>(Bytes(bytes));
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.Error().message, "list addedListItems has _size 9 but its _items array holds 8");
+  EXPECT_EQ(r.Error().rfind("list addedListItems has _size 9 but its _items array holds 8 (at byte ", 0), 0u) << r.Error();
   bytes[0x2df] = 8;  // up to the capacity is fine: the padding becomes elements
-  SaveResult<SaveDataCollection> ok = SaveCodec::Read<SaveDataCollection>(Bytes(bytes));
-  ASSERT_TRUE(ok) << ok.Error().Text();
+  platform::Result<SaveDataCollection> ok = SaveCodec::Read<SaveDataCollection>(Bytes(bytes));
+  ASSERT_TRUE(ok) << ok.Error();
   EXPECT_EQ(ok.Value().addedListItems, (std::vector<int32_t>{2, 3, 5, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace
+
+// The standard serializer writes null for a list member that was never created (an older
+// build, a hand-made file): that list reads as empty, and the rest of the record is kept.
+TEST(SaveCodec, ANullListReadsAsEmptyAndKeepsTheOthers) {
+  std::string bytes = SampleBytes("collection");
+  // The root's member values: references to the three lists (ids 3, 4, 5).
+  ASSERT_EQ(bytes.substr(0x227, 15), std::string("\x09\x03\0\0\0\x09\x04\0\0\0\x09\x05\0\0\0", 15));
+  bytes.replace(0x22c, 5, "\x0a");  // takedMoneyListItems: null
+  platform::Result<SaveDataCollection> r = SaveCodec::Read<SaveDataCollection>(Bytes(bytes));
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(r.Value().addedListItems, (std::vector<int32_t>{2, 3, 5}));
+  EXPECT_TRUE(r.Value().takedMoneyListItems.empty());
+  EXPECT_EQ(r.Value().newListItems, (std::vector<int32_t>{5, 2}));
+  // Written back, the empty list is a list again, never a null.
+  platform::Result<SaveDataCollection> again = SaveCodec::Read<SaveDataCollection>(Bytes(SaveCodec::Write(r.Value())));
+  ASSERT_TRUE(again) << again.Error();
+  EXPECT_EQ(SaveCodec::Write(again.Value()), SaveCodec::Write(r.Value()));
+}

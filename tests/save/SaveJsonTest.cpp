@@ -15,8 +15,8 @@ TEST(SaveJson, EverySampleJsonParsesAndDumpsToTheSameValues) {
   for (const std::string name : kSampleNames) {
     SCOPED_TRACE(name);
     const std::string text = ReadFile(SamplePath(name, ".json"));
-    SaveResult<SaveRecord> record = SaveJson::Parse(text);
-    ASSERT_TRUE(record) << record.Error().Text();
+    platform::Result<SaveRecord> record = SaveJson::Parse(text);
+    ASSERT_TRUE(record) << record.Error();
     EXPECT_TRUE(SameValues(ParseJson(text), ParseJson(SaveJson::Dump(record.Value()))));
   }
 }
@@ -24,7 +24,7 @@ TEST(SaveJson, EverySampleJsonParsesAndDumpsToTheSameValues) {
 TEST(SaveJson, DumpListsKindFirstThenMembersInStreamOrder) {
   const SaveDataPlayer player{3, true};
   EXPECT_EQ(SaveJson::Dump(player), "{\n  \"kind\": \"player\",\n  \"levelCharacter\": 3,\n  \"findKey\": true\n}\n");
-  SaveResult<SaveRecord> zones = SaveJson::Parse(ReadFile(SamplePath("zones", ".json")));
+  platform::Result<SaveRecord> zones = SaveJson::Parse(ReadFile(SamplePath("zones", ".json")));
   ASSERT_TRUE(zones);
   const std::string dump = SaveJson::Dump(zones.Value());
   size_t last = 0;
@@ -43,8 +43,8 @@ TEST(SaveJson, FloatsKeepEveryBitThroughText) {
                             std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                             std::bit_cast<float>(0x7fc00000u), std::bit_cast<float>(0xffc00123u), 8388607.5f, 1e-38f};
   for (float f : specials) z.length.push_back({f, -f});
-  SaveResult<SaveRecord> back = SaveJson::Parse(SaveJson::Dump(z));
-  ASSERT_TRUE(back) << back.Error().Text();
+  platform::Result<SaveRecord> back = SaveJson::Parse(SaveJson::Dump(z));
+  ASSERT_TRUE(back) << back.Error();
   const auto& length = std::get<ZonesData>(back.Value()).length;
   ASSERT_EQ(length.size(), std::size(specials));
   for (size_t i = 0; i < length.size(); ++i) {
@@ -72,15 +72,15 @@ TEST(SaveJson, RejectsWhatIsNotARecord) {
       {R"({"kind": "zones", "levelBuildIndex": 0, "positions": [[1, 2, 1e39]]})", "overflow"},
   };
   for (const auto& c : cases) {
-    SaveResult<SaveRecord> r = SaveJson::Parse(c.text);
+    platform::Result<SaveRecord> r = SaveJson::Parse(c.text);
     ASSERT_FALSE(r) << c.text;
-    EXPECT_NE(r.Error().message.find(c.message), std::string::npos) << c.text << " -> " << r.Error().message;
+    EXPECT_NE(r.Error().find(c.message), std::string::npos) << c.text << " -> " << r.Error();
   }
 }
 
 TEST(SaveJson, CapacityNotesAreIgnored) {
-  SaveResult<SaveRecord> r = SaveJson::Parse(ReadFile(SamplePath("collection", ".json")));
-  ASSERT_TRUE(r) << r.Error().Text();
+  platform::Result<SaveRecord> r = SaveJson::Parse(ReadFile(SamplePath("collection", ".json")));
+  ASSERT_TRUE(r) << r.Error();
   EXPECT_EQ(std::get<SaveDataCollection>(r.Value()).addedListItems, (std::vector<int32_t>{2, 3, 5}));
 }
 

@@ -1,11 +1,20 @@
-// The owners of the save files, end to end: the vehicle and the user-interface manager
-// load at creation, save at pause and destruction, and survive restarts and damage.
+// The owners of the save files, end to end: the vehicle, the user-interface manager, the
+// collection room and the grass fields load at creation, save at pause and destruction,
+// and survive restarts and damage.
 #include "save/SaveSlot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
+#include "collection/CollectionRoom.h"
 #include "platform/storage/AtomicFile.h"
-#include "support/SceneHarness.h"
+#include "save/SaveDataCollection.h"
+#include "save/SaveDataPlayer.h"
+#include "save/SaveDataUI.h"
+#include "gamesupport/GameFixtures.h"
+#include "gamesupport/GameHarness.h"
 #include "ui/UIManager.h"
 #include "vehicle/Character.h"
 
@@ -13,7 +22,7 @@ namespace platform::testing {
 namespace {
 
 struct Owners {
-  explicit Owners(SceneHarness& h) {
+  explicit Owners(GameHarness& h) {
     character = &h.MakeWith<Character>("Vehicle");
     ui = &h.MakeWith<UIManager>("UI");
   }
@@ -21,8 +30,34 @@ struct Owners {
   UIManager* ui;
 };
 
+// A room with pieces 0..count-1, created as a scene load creates it.
+CollectionRoom& MakeRoom(GameHarness& h, int count) {
+  SceneObject& r = h.world().CreateUnbornObject("Room");
+  auto& room = r.Add<CollectionRoom>();
+  for (int i = 0; i < count; ++i)
+    h.world().CreateUnbornObject("Piece" + std::to_string(i), &r).Add<CollectionRoomItem>().id = i;
+  h.world().Awaken(r);
+  return room;
+}
+
+GrassDrawer& MakeZoneField(GameHarness& h) {
+  FieldSpec layout;
+  layout.parent = &h.Make("Zone");
+  return MakeField(h, layout);
+}
+
+std::string Bytes(const std::filesystem::path& path) { return AtomicFile::Read(path, 1u << 30).Value(); }
+
+std::vector<std::string> DatFiles(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".dat") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(SaveSlot, FirstStartLogsNoSaveAndKeepsDefaults) {
-  SceneHarness h;
+  GameHarness h;
   Owners o(h);
   EXPECT_TRUE(h.log().Contains("There is player no save data!"));
   EXPECT_TRUE(h.log().Contains("There is UI no save data!"));
@@ -31,28 +66,79 @@ TEST(SaveSlot, FirstStartLogsNoSaveAndKeepsDefaults) {
   EXPECT_EQ(o.ui->countMoney, 0);
 }
 
-TEST(SaveSlot, PauseWritesResumeDoesNot) {
-  SceneHarness h;
+TEST(SaveSlot, PauseWritesEveryOwnerResumeAndQuitWriteNothing) {
+  GameHarness h;
   Owners o(h);
+  MakeRoom(h, 2);
+  MakeZoneField(h).Cutter({0, 0, 0}, 1.5f);
+  h.Step();
   h.world().SendPause(true);
-  EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "dataPlayer.dat"));
-  EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "dataUI.dat"));
+  EXPECT_EQ(DatFiles(h.dataDir()),
+            (std::vector<std::string>{"ZoneGrass0.dat", "dataCollection.dat", "dataPlayer.dat", "dataUI.dat"}));
   EXPECT_EQ(h.log().Count("Game player data saved!"), 1);
+  for (const std::string& name : DatFiles(h.dataDir())) std::filesystem::remove(h.dataDir() / name);
   h.world().SendPause(false);
   h.world().SendQuit();
-  EXPECT_EQ(h.log().Count("Game UI data saved!"), 1) << "resume and quit write nothing";
+  EXPECT_TRUE(DatFiles(h.dataDir()).empty()) << "resume and quit write nothing";
+}
+
+// Pressing home while a level loads, then the system ending the app: every owner was
+// created and loaded, none has had its first frame. What each writes must be what it
+// loaded, the balance included (it only joins countMoney on the first frame).
+TEST(SaveSlot, AnOwnerStoppedBeforeItsFirstFrameWritesWhatItLoaded) {
+  for (const bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed" : "paused");
+    GameHarness h;
+    const SaveDataPlayer player{4, true};
+    const SaveDataUI ui{250, 1, 2, 3, 4, 5, 6};
+    const SaveDataCollection collection{{1, 2}, {1}, {2}};
+    ASSERT_TRUE(SaveFile::Save(h.dataDir() / "dataPlayer.dat", player));
+    ASSERT_TRUE(SaveFile::Save(h.dataDir() / "dataUI.dat", ui));
+    ASSERT_TRUE(SaveFile::Save(h.dataDir() / "dataCollection.dat", collection));
+    MakeZoneField(h).Cutter({0, 0, 0}, 1.5f);
+    h.Restart();
+    const std::string grass = Bytes(h.dataDir() / "ZoneGrass0.dat");
+
+    Owners o(h);
+    MakeRoom(h, 3);
+    MakeZoneField(h);
+    if (destroyed) {
+      h.Restart();
+    } else {
+      h.world().SendPause(true);
+    }
+
+    SaveDataPlayer p;
+    SaveDataUI u;
+    SaveDataCollection c;
+    ASSERT_EQ(SaveFile::Load(h.dataDir() / "dataPlayer.dat", p), SaveFileStatus::Loaded);
+    ASSERT_EQ(SaveFile::Load(h.dataDir() / "dataUI.dat", u), SaveFileStatus::Loaded);
+    ASSERT_EQ(SaveFile::Load(h.dataDir() / "dataCollection.dat", c), SaveFileStatus::Loaded);
+    EXPECT_EQ(std::make_tuple(p.levelCharacter, p.findKey), std::make_tuple(player.levelCharacter, player.findKey));
+    EXPECT_EQ(u.totalMoney, 250) << "the loaded balance, not 0";
+    EXPECT_EQ(std::vector<int>({u.currentLvlTrimmer, u.currentLvlEngine, u.currentLvlCountBlades,
+                                u.currentLvlStrBlades, u.currentLvlSpeedMove, u.currentLvlSizeMower}),
+              std::vector<int>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(c.addedListItems, collection.addedListItems);
+    EXPECT_EQ(c.takedMoneyListItems, collection.takedMoneyListItems);
+    EXPECT_EQ(c.newListItems, collection.newListItems);
+    EXPECT_EQ(Bytes(h.dataDir() / "ZoneGrass0.dat"), grass);
+  }
 }
 
 TEST(SaveSlot, BalanceAndLevelsSurviveARestartAndArriveOnTheFirstFrame) {
-  SceneHarness h;
+  GameHarness h;
   {
     Owners o(h);
     h.Step();
     o.ui->AddMoney(250);
+    // Six different levels, so that two lines swapped in the file show.
     o.ui->currentLvlTrimmer = 1;
     o.ui->currentLvlEngine = 2;
     o.ui->currentLvlCountBlades = 3;
-    o.ui->currentLvlSizeMower = 1;
+    o.ui->currentLvlStrBlades = 4;
+    o.ui->currentLvlSpeedMove = 5;
+    o.ui->currentLvlSizeMower = 6;
     o.character->levelCharacter = 4;
     o.character->findKey = true;
   }
@@ -66,13 +152,25 @@ TEST(SaveSlot, BalanceAndLevelsSurviveARestartAndArriveOnTheFirstFrame) {
   EXPECT_EQ(o.ui->countMoney, 250);
   EXPECT_EQ(std::vector<int>({o.ui->currentLvlTrimmer, o.ui->currentLvlEngine, o.ui->currentLvlCountBlades,
                               o.ui->currentLvlStrBlades, o.ui->currentLvlSpeedMove, o.ui->currentLvlSizeMower}),
-            std::vector<int>({1, 2, 3, 0, 0, 1}));
+            std::vector<int>({1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(o.character->levelCharacter, 4);
   EXPECT_TRUE(o.character->findKey);
 }
 
+// A balance from the file is outside data: sums with it saturate rather than overflow.
+TEST(SaveSlot, AHugeSavedBalanceSaturates) {
+  GameHarness h;
+  ASSERT_TRUE(SaveFile::Save(h.dataDir() / "dataUI.dat", SaveDataUI{2147483647, 0, 0, 0, 0, 0, 0}));
+  Owners o(h);
+  h.Step();
+  EXPECT_EQ(o.ui->countMoney, 2147483647);
+  o.ui->AddMoney(1000);
+  EXPECT_EQ(o.ui->countMoney, 2147483647);
+  EXPECT_TRUE(h.log().Contains("the balance cannot hold 2147484647"));
+}
+
 TEST(SaveSlot, ADamagedFileIsSetAsideWithoutTouchingTheOthers) {
-  SceneHarness h;
+  GameHarness h;
   {
     Owners o(h);
     h.Step();
@@ -91,7 +189,7 @@ TEST(SaveSlot, ADamagedFileIsSetAsideWithoutTouchingTheOthers) {
 }
 
 TEST(SaveSlot, AFileOfAnotherOwnerIsNotTakenForThisOne) {
-  SceneHarness h;
+  GameHarness h;
   {
     Owners o(h);
     o.character->levelCharacter = 5;

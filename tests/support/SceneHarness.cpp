@@ -1,7 +1,5 @@
 #include "support/SceneHarness.h"
 
-#include "GameComponents.h"
-
 #include <unistd.h>
 
 #include <atomic>
@@ -41,7 +39,6 @@ SceneHarness::SceneHarness(float frameTime, uint64_t seed) : frameTime_(frameTim
   Random::Seed(seed);
   Log::SetEcho(false);
   Systems::RegisterComponents();
-  GameComponents::Register();
   Input::Reset();
   log_ = std::make_unique<LogCapture>();
   Open();
@@ -63,10 +60,7 @@ void SceneHarness::Open() {
   Application::SetHeadless(true);
   world_ = std::make_unique<World>();
   world_->MakeCurrent();
-  Options options;
-  options.headless = true;
-  options.frameTime = frameTime_;
-  Systems::Install(*world_, options);
+  Systems::Install(*world_);
 }
 
 void SceneHarness::Step(int frames) {

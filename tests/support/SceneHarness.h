@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/Options.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 

@@ -14,7 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiLayout.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "ui/ProgressLevel.h"
 #include "ui/UIManager.h"
 
@@ -38,7 +38,7 @@ struct HudScene {
   }
   ui::ScreenBox Box(const std::string& path) { return ui::UiLayout::Of(Find(path)).box; }
 
-  SceneHarness h;
+  GameHarness h;
   SceneObject* root = nullptr;
   UIManager* ui = nullptr;
 };

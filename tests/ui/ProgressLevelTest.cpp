@@ -8,7 +8,7 @@
 
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "ui/UIManager.h"
 
 namespace platform::testing {
@@ -39,7 +39,7 @@ constexpr const char* kScene = R"({"objects": [
 ]})";
 
 struct Progress {
-  explicit Progress(SceneHarness& harness) : h(harness) {
+  explicit Progress(GameHarness& harness) : h(harness) {
     auto file = dir.path() / "progress.json";
     std::ofstream(file) << kScene;
     auto status = h.world().System<SceneLoader>()->LoadFileNow(file.string());
@@ -55,7 +55,7 @@ struct Progress {
       s += h.world().FindByPath(std::string("HUD/Progress/Holder") + n + "/Star")->ActiveSelf() ? n : '-';
     return s;
   }
-  SceneHarness& h;
+  GameHarness& h;
   TempDir dir;
   UIManager* ui = nullptr;
   ui::Slider* bar = nullptr;
@@ -83,7 +83,7 @@ TEST(ProgressLevel, StarsAppearAtTheirThresholdsOnePerUpdate) {
                                                 {290, 710, "12-"}}},
   };
   for (const Case& c : cases) {
-    SceneHarness h;
+    GameHarness h;
     Progress p(h);
     p.ui->SetUpLevelProgress(c.max);
     EXPECT_EQ(p.Stars(), "---") << c.what;
@@ -98,7 +98,7 @@ TEST(ProgressLevel, StarsAppearAtTheirThresholdsOnePerUpdate) {
 }
 
 TEST(ProgressLevel, SetupHidesTheStarsAndStartsOver) {
-  SceneHarness h;
+  GameHarness h;
   Progress p(h);
   p.ui->SetUpLevelProgress(10);
   for (int i = 0; i < 3; ++i) p.ui->UpdateLevelProgress(0);
@@ -111,7 +111,7 @@ TEST(ProgressLevel, SetupHidesTheStarsAndStartsOver) {
 }
 
 TEST(ProgressLevel, AStarsHolderIsPunchedAndSpringsBack) {
-  SceneHarness h;
+  GameHarness h;
   Progress p(h);
   SceneObject& holder = *h.world().FindByPath("HUD/Progress/Holder1");
   p.ui->SetUpLevelProgress(100);

@@ -19,7 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/SpriteLibrary.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "ui/ProgressLevel.h"
 #include "vehicle/Character.h"
 
@@ -39,7 +39,7 @@ std::shared_ptr<UpgradeConfig> SmallConfig() {
 // A manager wired the way the HUD template wires it, with a vehicle tagged "Player"
 // (unless asked not to). Nothing has run its first frame until Start().
 struct Hud {
-  explicit Hud(SceneHarness& harness, bool withPlayer = true) : h(harness) {
+  explicit Hud(GameHarness& harness, bool withPlayer = true) : h(harness) {
     Screen::SetSize(1280, 720);
     if (withPlayer) {
       SceneObject& v = h.Make("Vehicle");
@@ -129,7 +129,7 @@ struct Hud {
   std::string Balance() const { return ui->countMoneyTxt->GetText(); }
   SceneObject& BalanceHolder() const { return *ui->countMoneyTxt->Owner().Parent(); }
 
-  SceneHarness& h;
+  GameHarness& h;
   Character* vehicle = nullptr;
   UIManager* ui = nullptr;
   ui::Button* buy[6] = {};
@@ -178,7 +178,7 @@ TEST(UIManagerMoney, BalanceTextsAreTheSameWhateverTheLocale) {
 }
 
 TEST(UIManagerMoney, QuickPaymentsRunOnePunchAndShowTheFinalBalance) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   hud.Start();
   h.StepSeconds(0.5f);  // the start-up punch is over
@@ -202,7 +202,7 @@ TEST(UIManagerMoney, QuickPaymentsRunOnePunchAndShowTheFinalBalance) {
 }
 
 TEST(UIManagerMoney, TheBalanceSaturatesInsteadOfWrapping) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   hud.Start();
   hud.ui->AddMoney(INT_MAX);
@@ -243,7 +243,7 @@ TEST(UIManagerMenu, PurchasesTakeThePriceRaiseTheLevelAndTellTheVehicle) {
       {"a saved level beyond the list reads the top", 1, 7, 30, 30, 2, {1, -1, -1}, "MAX"},
   };
   for (const Case& c : cases) {
-    SceneHarness h;
+    GameHarness h;
     Hud hud(h);
     hud.Start();
     hud.vehicle->levelIncSpeed = hud.vehicle->levelIncMower = -1;
@@ -259,7 +259,7 @@ TEST(UIManagerMenu, PurchasesTakeThePriceRaiseTheLevelAndTellTheVehicle) {
 }
 
 TEST(UIManagerMenu, PriceTextsArePlainOrMaxAndEveryPressRefreshesThem) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   hud.ui->upgraderConfig.value->coastBigMower = {2500000, 0};
   hud.Start();
@@ -275,7 +275,7 @@ TEST(UIManagerMenu, PriceTextsArePlainOrMaxAndEveryPressRefreshesThem) {
 }
 
 TEST(UIManagerMenu, MenuButtonsReachTheManagerThroughTheirBindings) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   ui::ClickBinding b;
   b.target = &hud.ui->Owner();
@@ -301,7 +301,7 @@ TEST(UIManagerMenu, MenuButtonsReachTheManagerThroughTheirBindings) {
 }
 
 TEST(UIManagerStart, RestartShowsTheSavedBalanceAndLevelsWithoutRaisingTheVehicle) {
-  SceneHarness h;
+  GameHarness h;
   {
     Hud hud(h);
     hud.Start();
@@ -329,7 +329,7 @@ TEST(UIManagerStart, RestartShowsTheSavedBalanceAndLevelsWithoutRaisingTheVehicl
 }
 
 TEST(UIManagerStart, FadesInHooksTheClickSoundToEveryButtonAndTakesTheClosedSprite) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   hud.Start();
   EXPECT_EQ(hud.ui->player.Get(), &hud.vehicle->Owner());
@@ -348,7 +348,7 @@ TEST(UIManagerStart, FadesInHooksTheClickSoundToEveryButtonAndTakesTheClosedSpri
 }
 
 TEST(UIManagerStart, WithoutAVehicleTheRestOfStartUpStillRuns) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h, /*withPlayer=*/false);
   hud.Start();
   EXPECT_FALSE(hud.ui->player);
@@ -362,7 +362,7 @@ TEST(UIManagerStart, WithoutAVehicleTheRestOfStartUpStillRuns) {
 }
 
 TEST(UIManagerHud, WithoutACollectionRoomTheCollectionButtonLeavesTheHudAsItIs) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   hud.Start();
   ASSERT_FALSE(CollectionRoom::instance);
@@ -372,7 +372,7 @@ TEST(UIManagerHud, WithoutACollectionRoomTheCollectionButtonLeavesTheHudAsItIs) 
 }
 
 TEST(UIManagerStart, TheLevelTimerCountsScaledTimeFromTheScenesStart) {
-  SceneHarness h(0.02f);
+  GameHarness h(0.02f);
   Hud hud(h);
   hud.Start();
   float atStart = hud.ui->timeLevelSeconds;
@@ -382,7 +382,7 @@ TEST(UIManagerStart, TheLevelTimerCountsScaledTimeFromTheScenesStart) {
 }
 
 TEST(UIManagerHud, BoostBarEffectAndCaption) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   hud.Start();
   hud.ui->UpdateBoost(25);
@@ -404,7 +404,7 @@ TEST(UIManagerHud, BoostBarEffectAndCaption) {
 }
 
 TEST(UIManagerHud, CollectionButtonLightsUpAndOpeningTheRoomClosesIt) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   SceneObject& roomObject = h.world().CreateUnbornObject("Room");
   auto& room = roomObject.Add<CollectionRoom>();
@@ -433,7 +433,7 @@ TEST(UIManagerHud, CollectionButtonLightsUpAndOpeningTheRoomClosesIt) {
 }
 
 TEST(UIManagerHud, ACollectionButtonWithoutAnEffectStillSwitchesItsSprite) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   h.world().Destroy(hud.collectionEffect->Owner());
   hud.Start();
@@ -443,7 +443,7 @@ TEST(UIManagerHud, ACollectionButtonWithoutAnEffectStillSwitchesItsSprite) {
 }
 
 TEST(UIManagerHud, CollectionPositionIsTheButtonsPivotInScreenPixels) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   hud.Start();
   Vector3 p = hud.ui->GetPosCollection();
@@ -457,7 +457,7 @@ TEST(UIManagerHud, CollectionPositionIsTheButtonsPivotInScreenPixels) {
 }
 
 TEST(UIManagerHud, FaderGoesToTheAskedAlpha) {
-  SceneHarness h;
+  GameHarness h;
   Hud hud(h);
   hud.Start();
   h.StepSeconds(2.1f);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "grass/GrassDrawer.h"
 #include "platform/core/Random.h"
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "world/TakerLoot.h"
 
 namespace platform::testing {
@@ -29,7 +32,7 @@ struct StateHash {
 };
 
 uint64_t RunAutopilot(uint64_t seed, float seconds, int* cutOut) {
-  SceneHarness h(1.0f / 60.0f, seed);
+  GameHarness h(1.0f / 60.0f, seed);
   SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
   h.Step();
   h.world().FindFirst<Autopilot>()->Engage();
@@ -48,6 +51,24 @@ uint64_t RunAutopilot(uint64_t seed, float seconds, int* cutOut) {
   return hash.h;
 }
 
+struct Baseline {
+  uint64_t hash = 0;
+  int cut = -1;
+};
+
+Baseline PinnedBaseline() {
+  std::ifstream in(std::string(MOWFIELD_SOURCE_DIR) + "/tests/data/autopilot-end-state.txt");
+  std::string line;
+  Baseline b;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    fields >> std::hex >> b.hash >> std::dec >> b.cut;
+    break;
+  }
+  return b;
+}
+
 TEST(Autopilot, MowsAndASeededRunIsExactlyRepeatable) {
   int cutA = 0, cutB = 0, cutC = 0;
   uint64_t a = RunAutopilot(11, 6, &cutA);
@@ -57,6 +78,11 @@ TEST(Autopilot, MowsAndASeededRunIsExactlyRepeatable) {
   EXPECT_EQ(a, b) << "same seed, same frames: same end state";
   EXPECT_EQ(cutA, cutB);
   EXPECT_NE(a, c) << "the seed reaches the simulation";
+  const Baseline pinned = PinnedBaseline();
+  ASSERT_GE(pinned.cut, 0) << "tests/data/autopilot-end-state.txt is missing or unreadable";
+  EXPECT_EQ(a, pinned.hash) << std::hex << "end state " << a << " differs from the pinned " << pinned.hash
+                            << ": if the simulation was meant to change, update tests/data/autopilot-end-state.txt";
+  EXPECT_EQ(cutA, pinned.cut);
   std::printf("autopilot end-state hash (seed 11, 6 s): %016llx, %d points cut\n",
               static_cast<unsigned long long>(a), cutA);
 }

@@ -11,7 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshHolder.h"
-#include "support/GameFixtures.h"
+#include "gamesupport/GameFixtures.h"
 
 namespace platform::testing {
 namespace {
@@ -29,7 +29,7 @@ struct Rig {
   Animator* anim = nullptr;
 };
 
-Rig MakeVehicle(SceneHarness& h, float cameraYaw = 0, bool start = true) {
+Rig MakeVehicle(GameHarness& h, float cameraYaw = 0, bool start = true) {
   SceneObject& cam = h.Make("Main Camera");
   cam.SetEulerAngles({40, cameraYaw, 0});
   cam.Add<Camera>().isMain = true;
@@ -64,7 +64,7 @@ Rig MakeVehicle(SceneHarness& h, float cameraYaw = 0, bool start = true) {
 float Yaw(const SceneObject& o) { return o.EulerAngles().y; }
 
 TEST(CharacterStart, FirstFrameSizesTheCuttingVolumeAndSetsTheBaseTuning) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h, 0, false);
   rig.character->cutSize = 0.8f;
   rig.character->cutSizeAddValue = 1.5f;
@@ -100,7 +100,7 @@ TEST(CharacterDrive, MovesAlongTheCameraRelativeHeadingAtOnceWhileTheYawCatchesU
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SceneHarness h(kFrame);
+    GameHarness h(kFrame);
     Rig rig = MakeVehicle(h, c.cameraYaw);
     rig.stick->Hold(c.stick);
     Vector3 before = rig.vehicle->Position();
@@ -121,7 +121,7 @@ TEST(CharacterDrive, MovesAlongTheCameraRelativeHeadingAtOnceWhileTheYawCatchesU
 }
 
 TEST(CharacterDrive, SteeredWheelsPointAlongTheHeadingWithoutSmoothing) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h, 30);
   SceneObject& left = h.Make("WheelPos", rig.vehicle);
   SceneObject& right = h.Make("WheelPos2", rig.vehicle);
@@ -134,7 +134,7 @@ TEST(CharacterDrive, SteeredWheelsPointAlongTheHeadingWithoutSmoothing) {
 }
 
 TEST(CharacterDrive, ReleasingStopsAtOnceAndKeepsTheYaw) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   rig.stick->Hold({1, 0});
   h.StepSeconds(0.1f);  // turning, not yet round
@@ -149,7 +149,7 @@ TEST(CharacterDrive, ReleasingStopsAtOnceAndKeepsTheYaw) {
 }
 
 TEST(CharacterDrive, LockMoveFreezesTurningMovingTheAnimatorAndTheMeter) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   rig.stick->Hold({1, 0});
   Cutter::OnStartGrassCut.Raise();  // the meter now runs at 1 per second
@@ -196,7 +196,7 @@ TEST(CharacterCut, SlowdownFollowsThePowerDeficit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SceneHarness h(kFrame);
+    GameHarness h(kFrame);
     Rig rig = MakeVehicle(h);
     if (c.grassLevel > 0) {
       FieldSpec spec;
@@ -215,7 +215,7 @@ TEST(CharacterCut, SlowdownFollowsThePowerDeficit) {
 }
 
 TEST(CharacterCut, SpeedUpgradesCountOnlyFromTheEndOfTheFirstStreak) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   rig.character->LevelSpeedInc(5);
   h.StepSeconds(1);
@@ -234,7 +234,7 @@ TEST(CharacterCut, SpeedUpgradesCountOnlyFromTheEndOfTheFirstStreak) {
 }
 
 TEST(CharacterCut, EngineRevsUpForAStreakAndSettlesAfterIt) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   for (int i = 0; i < 40; ++i) {  // 0.8 s of cutting
     Cutter::OnStartGrassCut.Raise();
@@ -250,7 +250,7 @@ TEST(CharacterCut, EngineRevsUpForAStreakAndSettlesAfterIt) {
 // --- Boost meter ---------------------------------------------------------------------
 
 TEST(CharacterBoost, MeterTimeline) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   Character& c = *rig.character;
   h.StepSeconds(3);
@@ -280,7 +280,7 @@ TEST(CharacterBoost, MeterTimeline) {
 }
 
 TEST(CharacterBoost, FortySecondsOfCuttingFillsTheMeterAndItDrainsToZero) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   Character& c = *rig.character;
   for (int i = 0; i < 1990; ++i) {  // 39.8 s
@@ -303,7 +303,7 @@ TEST(CharacterBoost, FortySecondsOfCuttingFillsTheMeterAndItDrainsToZero) {
 }
 
 TEST(CharacterBoost, CarModeHoldsTheMeter) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   Cutter::OnStartGrassCut.Raise();
   h.StepSeconds(0.1f);
@@ -316,7 +316,7 @@ TEST(CharacterBoost, CarModeHoldsTheMeter) {
 // --- Lifetime ------------------------------------------------------------------------
 
 TEST(CharacterCut, ADestroyedVehicleIsNeverCalledByTheCutEvent) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   size_t listeners = Cutter::OnStartGrassCut.Count();
   Character* c = rig.character;
@@ -333,7 +333,7 @@ TEST(CharacterCut, ADestroyedVehicleIsNeverCalledByTheCutEvent) {
 }
 
 TEST(CharacterSave, LevelUpsAreSavedWithTheVehicle) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   for (int i = 0; i < 3; ++i) rig.character->LevelUp();
   EXPECT_EQ(rig.character->levelCharacter, 4);
@@ -349,7 +349,7 @@ struct ModelRig {
   std::vector<MeshDrawer*> drawers;
 };
 
-ModelRig MakeModels(SceneHarness& h, SceneObject& parent, const char* name, int count,
+ModelRig MakeModels(GameHarness& h, SceneObject& parent, const char* name, int count,
                     std::vector<Ref<SceneObject>>& list) {
   ModelRig out;
   for (int i = 0; i < count; ++i) {
@@ -373,7 +373,7 @@ std::vector<bool> Shown(const ModelRig& r) {
 }
 
 TEST(CharacterUpgrades, MowerAndEngineShowTheirLevelsModelWithAPunch) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   Character& c = *rig.character;
   ModelRig mowers = MakeModels(h, *rig.vehicle, "Deck", 4, c.mowers);
@@ -395,7 +395,7 @@ TEST(CharacterUpgrades, MowerAndEngineShowTheirLevelsModelWithAPunch) {
 }
 
 TEST(CharacterUpgrades, BladeCountShowsOneSetInItsColourWithoutEffectAtStartUp) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   Character& c = *rig.character;
   ModelRig sets = MakeModels(h, *rig.vehicle, "Set", 4, c.blades);
@@ -417,7 +417,7 @@ TEST(CharacterUpgrades, BladeCountShowsOneSetInItsColourWithoutEffectAtStartUp) 
 }
 
 TEST(CharacterUpgrades, BladeStrengthRecoloursAndSpinsTheBladesDownAndUpAgain) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   Character& c = *rig.character;
   ModelRig sets = MakeModels(h, *rig.vehicle, "Set", 4, c.blades);
@@ -442,7 +442,7 @@ TEST(CharacterUpgrades, BladeStrengthRecoloursAndSpinsTheBladesDownAndUpAgain) {
 }
 
 TEST(CharacterUpgrades, OverlappingSpinEffectsEndAtFullSpeed) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   Character& c = *rig.character;
   MakeModels(h, *rig.vehicle, "Set", 2, c.blades);

@@ -15,7 +15,7 @@
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
 #include "platform/ui/Text.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "ui/UIManager.h"
 #include "vehicle/Character.h"
 #include "vehicle/SimpleCamFollow.h"
@@ -35,7 +35,7 @@ bool SameRotation(Quaternion a, Vector3 euler) { return SameRotation(a, Quaterni
 // The vehicle's Character and the manager stay disabled: a station reads and writes only
 // the vehicle's flags and calls only SetActiveUpgrade.
 struct StationScene {
-  explicit StationScene(SceneHarness& harness) : h(harness) {
+  explicit StationScene(GameHarness& harness) : h(harness) {
     SceneObject& ui = h.Make("UI");
     manager = &ui.Add<UIManager>();
     manager->SetEnabled(false);
@@ -91,7 +91,7 @@ struct StationScene {
     h.Step();
   }
 
-  SceneHarness& h;
+  GameHarness& h;
   UIManager* manager;
   SceneObject* panel;
   SceneObject* vehicle;
@@ -115,7 +115,7 @@ TEST(LevelUpper, ParksOnlyAPlayerOutOfCarModeThatStays) {
       {"a collider not tagged Player", "Untagged", false, -1, false},
   };
   for (const Case& c : cases) {
-    SceneHarness h(kFrame);
+    GameHarness h(kFrame);
     StationScene s(h);
     LevelUpper& station = s.AddStation({0, 0, 0}, {-4, 3, -2}, {28, 60, 0});
     Vector3 toolScale = station.instrumental->LocalScale();
@@ -152,7 +152,7 @@ TEST(LevelUpper, ParksOnlyAPlayerOutOfCarModeThatStays) {
 }
 
 TEST(LevelUpper, TheParkedVehicleFacesYawMinus90AtHeightZeroInTheCentreWithTheCloseUp) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   StationScene s(h);
   const Vector3 centre{3, 0.4f, -2}, closeOffset{-4, 3, -2}, closeAngles{28, 60, 0};
   LevelUpper& station = s.AddStation(centre, closeOffset, closeAngles);
@@ -187,7 +187,7 @@ TEST(LevelUpper, TheParkedVehicleFacesYawMinus90AtHeightZeroInTheCentreWithTheCl
 }
 
 TEST(LevelUpper, EachOfTwoStationsRestoresTheViewCapturedOnItsFirstFrame) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   StationScene s(h);
   LevelUpper& a = s.AddStation({0, 0, 0}, {-4, 3, -2}, {28, 60, 0});
   LevelUpper& b = s.AddStation({10, 0, 0}, {4, 4, 2}, {35, -120, 0});
@@ -217,7 +217,7 @@ TEST(LevelUpper, EachOfTwoStationsRestoresTheViewCapturedOnItsFirstFrame) {
 
 // The station as the first level places it, with the level's camera follow.
 TEST(LevelUpper, TheLevelsStationParksTheVehicleWithTheLevelsCamera) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
   h.Step(2);  // loaded at the end of the first frame, started in the second
   auto stations = h.world().FindAll<LevelUpper>();

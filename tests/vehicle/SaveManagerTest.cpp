@@ -4,7 +4,7 @@
 
 #include "platform/scene/SceneList.h"
 #include "platform/storage/Preferences.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 
 namespace platform::testing {
 namespace {
@@ -16,7 +16,7 @@ TEST(SaveManager, OpensTheSavedLevelAndFallsBackToTheFirst) {
     bool expectError;
   };
   for (auto c : {Case{0, 1, false}, Case{1, 1, false}, Case{42, 1, true}, Case{-3, 1, true}}) {
-    SceneHarness h;
+    GameHarness h;
     if (c.stored != 0) Preferences::SetInt("Index_Level", c.stored);
     h.MakeWith<SaveManager>("StartUp");
     h.Step(4);  // first frame, then the background load completes

@@ -11,7 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Text.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "ui/UIManager.h"
 
 namespace platform::testing {
@@ -28,7 +28,7 @@ class Mover : public Behaviour {
 };
 
 struct FollowScene {
-  explicit FollowScene(SceneHarness& h, float smoothTime = 0.3f) {
+  explicit FollowScene(GameHarness& h, float smoothTime = 0.3f) {
     camera = &h.Make("Main Camera");
     camera->SetPosition({20, 5, 20});
     camera->SetEulerAngles(kAngles);
@@ -57,7 +57,7 @@ bool Unturned(const SceneObject& camera) {
 }
 
 // At rest on the goal, to the last float steps the spring's rounding leaves.
-void ExpectSettled(SceneHarness& h, FollowScene& s) {
+void ExpectSettled(GameHarness& h, FollowScene& s) {
   Vector3 at = s.camera->Position();
   EXPECT_LT(Vector3::Distance(at, s.Goal()), 1e-5f);
   EXPECT_LT(s.follow->currentVelocity.Magnitude(), 1e-4f);
@@ -66,7 +66,7 @@ void ExpectSettled(SceneHarness& h, FollowScene& s) {
 }
 
 TEST(SimpleCamFollow, SettlesAtTheTargetPlusOffsetAndGlidesToANewOffset) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   FollowScene s(h);
   h.Step();
   EXPECT_GT(Vector3::Distance(s.camera->Position(), s.Goal()), 1.0f) << "no jump on the first frame";
@@ -85,7 +85,7 @@ TEST(SimpleCamFollow, SettlesAtTheTargetPlusOffsetAndGlidesToANewOffset) {
 }
 
 TEST(SimpleCamFollow, FollowsAfterTheTargetMovedThisFrameAndNeverTurns) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   FollowScene s(h, 0.0001f);  // next to no smoothing: the camera lands on this frame's goal
   s.mover->step = {0.1f, 0, 0.05f};
   for (int i = 0; i < 50; ++i) {
@@ -96,7 +96,7 @@ TEST(SimpleCamFollow, FollowsAfterTheTargetMovedThisFrameAndNeverTurns) {
 }
 
 TEST(SimpleCamFollow, PutsTheCollectionPointFiveUnitsInFrontOfTheCollectionButton) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SceneObject& ui = h.Make("UI");
   ui.Add<ui::Canvas>();
   auto& manager = ui.Add<UIManager>();

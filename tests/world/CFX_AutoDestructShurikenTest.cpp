@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 
 namespace platform::testing {
 namespace {
 
 constexpr float kFrame = 0.02f;
 
-SceneObject& Effect(SceneHarness& h, bool onlyDeactivate) {
+SceneObject& Effect(GameHarness& h, bool onlyDeactivate) {
   SceneObject& o = h.world().CreateUnbornObject("fx");
   auto& ps = o.Add<ParticleSystem>();
   ps.startLifetime = {1.2f, 1.2f};
@@ -24,7 +24,7 @@ SceneObject& Effect(SceneHarness& h, bool onlyDeactivate) {
 }
 
 TEST(CFX_AutoDestructShuriken, RemovedAtTheFirstHalfSecondCheckAfterItsParticlesDie) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   Ref<SceneObject> fx(Effect(h, false));
   h.StepSeconds(1.46f);
   EXPECT_TRUE(fx) << "the 1.0 s check still sees particles";
@@ -32,8 +32,32 @@ TEST(CFX_AutoDestructShuriken, RemovedAtTheFirstHalfSecondCheckAfterItsParticles
   EXPECT_FALSE(fx) << "the 1.5 s check removes it";
 }
 
+// The effect lives while any of its systems does: a child system that outlives the
+// effect's own keeps it.
+TEST(CFX_AutoDestructShuriken, AChildSystemStillAliveKeepsTheEffect) {
+  GameHarness h(kFrame);
+  SceneObject& o = h.world().CreateUnbornObject("fx");
+  auto& own = o.Add<ParticleSystem>();
+  own.startLifetime = {0.2f, 0.2f};
+  own.burstCount = 5;
+  own.emissionRate = 0;
+  own.duration = 0.05f;
+  auto& child = h.world().CreateUnbornObject("sparks", &o).Add<ParticleSystem>();
+  child.startLifetime = {2.2f, 2.2f};
+  child.burstCount = 5;
+  child.emissionRate = 0;
+  child.duration = 0.05f;
+  o.Add<CFX_AutoDestructShuriken>().one = &own;
+  h.world().Awaken(o);
+  Ref<SceneObject> fx(o);
+  h.StepSeconds(1.1f);
+  EXPECT_TRUE(fx) << "its own particles are gone, the child's are not";
+  h.StepSeconds(1.5f);
+  EXPECT_FALSE(fx) << "removed at the first check after the child's die";
+}
+
 TEST(CFX_AutoDestructShuriken, OnlyDeactivateKeepsItForReuseAndReenablingWatchesAgain) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SceneObject& fx = Effect(h, true);
   h.StepSeconds(1.6f);
   ASSERT_TRUE(Ref<SceneObject>(fx));
@@ -47,7 +71,7 @@ TEST(CFX_AutoDestructShuriken, OnlyDeactivateKeepsItForReuseAndReenablingWatches
 }
 
 TEST(CFX_AutoDestructShuriken, SetColorTintsBothSystems) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SceneObject& fx = Effect(h, false);
   SceneObject& other = h.Make("other", &fx);
   auto& second = other.Add<ParticleSystem>();
@@ -59,7 +83,7 @@ TEST(CFX_AutoDestructShuriken, SetColorTintsBothSystems) {
 }
 
 TEST(CFX_AutoDestructShuriken, WithoutAParticleSystemItStays) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SceneObject& o = h.Make("bare");
   o.Add<CFX_AutoDestructShuriken>();
   h.StepSeconds(3);

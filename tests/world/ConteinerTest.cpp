@@ -17,7 +17,7 @@
 #include "platform/scene/SceneList.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Text.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "ui/UIManager.h"
 #include "vehicle/Character.h"
 #include "world/LootCoast.h"
@@ -35,7 +35,7 @@ const Vector3 kInside{0, 0, 0};
 // vehicle's Character and the manager stay disabled: the sale reads only the vehicle's
 // `takerLoot` and calls only AddMoney.
 struct SaleScene {
-  explicit SaleScene(SceneHarness& harness) : h(harness) {
+  explicit SaleScene(GameHarness& harness) : h(harness) {
     SceneObject& ui = h.Make("UI");
     manager = &ui.Add<UIManager>();
     manager->SetEnabled(false);
@@ -48,7 +48,7 @@ struct SaleScene {
     trigger.size = {4, 3, 4};
     trigger.center = {0, 1.5f, 0};
     sound = &c.Add<AudioSource>();
-    sound->SetClip(AssetRegistry::Resolve<AudioClip>("sale_coin"));
+    sound->SetClip(AssetRegistry::Resolve<AudioClip>("sale_coin").Value());
     container = &c.Add<Conteiner>();
     container->car = &h.Make("Car", &c);
     sign = &h.Make("Sign", &c);
@@ -109,7 +109,7 @@ struct SaleScene {
   void Leave() { MoveTo(kOutside, "IsPlayer exit"); }
   int Balance() const { return manager->countMoney; }
 
-  SceneHarness& h;
+  GameHarness& h;
   UIManager* manager;
   Conteiner* container;
   AudioSource* sound;
@@ -126,7 +126,7 @@ std::vector<int> Values(int n) {
 }
 
 TEST(Conteiner, TenPiecesLeaveInFourStaggeredBatchesAndEachPaysOnArrival) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SaleScene s(h);
   auto pieces = s.Fill(Values(10));
   int total = s.bag->TakeCountMoney();
@@ -178,7 +178,7 @@ TEST(Conteiner, TenPiecesLeaveInFourStaggeredBatchesAndEachPaysOnArrival) {
 }
 
 TEST(Conteiner, AnEmptyBagGrowsAndShrinksTheCarTogetherAndPaysNothing) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SaleScene s(h);
   SceneObject& car = *s.container->car;
   s.Enter();
@@ -191,7 +191,7 @@ TEST(Conteiner, AnEmptyBagGrowsAndShrinksTheCarTogetherAndPaysNothing) {
 }
 
 TEST(Conteiner, APieceWorthThreeShowsPlusThreeInItsColourOverTheBag) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SaleScene s(h);
   auto pieces = s.Fill({3});
   Color colour = pieces[0]->Get<LootDrop>()->colotMat;
@@ -219,7 +219,7 @@ TEST(Conteiner, OneShakeAndOneSoundPerBurst) {
       {"two sales a second apart", {1, 1}, 2},
   };
   for (const Case& c : cases) {
-    SceneHarness h(kFrame);
+    GameHarness h(kFrame);
     SaleScene s(h);
     int shakes = 0, sounds = 0, sold = 0;
     bool shaking = false, playing = false;
@@ -252,7 +252,7 @@ TEST(Conteiner, OneShakeAndOneSoundPerBurst) {
 }
 
 TEST(Conteiner, LeavingRightAfterEnteringDoesNotCancelTheSale) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SaleScene s(h);
   s.Fill(Values(10));
   s.Enter();
@@ -265,7 +265,7 @@ TEST(Conteiner, LeavingRightAfterEnteringDoesNotCancelTheSale) {
 }
 
 TEST(Conteiner, ACollidersWithoutThePlayerTagNeitherSellNorLog) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SaleScene s(h);
   s.Fill(Values(4));
   s.vehicle->SetTag("Cutter");
@@ -295,7 +295,7 @@ TEST(Conteiner, PiecesLostOrBagEmptiedMidFlightPayEachSurvivorOnce) {
       {"new pieces stacked mid-flight and sold on re-entry", {7}, true, 2, 55 - 7 + 200},
   };
   for (const Case& c : cases) {
-    SceneHarness h(kFrame);
+    GameHarness h(kFrame);
     SaleScene s(h);
     auto pieces = s.Fill(Values(10));
     s.Enter();
@@ -314,7 +314,7 @@ TEST(Conteiner, PiecesLostOrBagEmptiedMidFlightPayEachSurvivorOnce) {
 }
 
 TEST(Conteiner, TheVehicleDestroyedMidFlightTakesItsPiecesWithoutPaymentOrCrash) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SaleScene s(h);
   s.Fill(Values(10));
   s.Enter();
@@ -328,7 +328,7 @@ TEST(Conteiner, TheVehicleDestroyedMidFlightTakesItsPiecesWithoutPaymentOrCrash)
 
 // The containers as the first level places them: driving up to one sells the bag.
 TEST(Conteiner, TheLevelsContainersSellTheBag) {
-  SceneHarness h(kFrame);
+  GameHarness h(kFrame);
   SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
   h.Step(2);  // loaded at the end of the first frame, started in the second
   auto containers = h.world().FindAll<Conteiner>();

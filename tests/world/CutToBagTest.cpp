@@ -6,7 +6,7 @@
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
 #include "platform/ui/Joystick.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "world/LootDrop.h"
 #include "world/TakerLoot.h"
 
@@ -14,7 +14,7 @@ namespace platform::testing {
 namespace {
 
 TEST(CutToBag, DrivingOverTheFieldFillsTheBag) {
-  SceneHarness h(0.02f);
+  GameHarness h(0.02f);
   SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
   h.Step();
   auto fields = h.world().FindAll<GrassDrawer>();

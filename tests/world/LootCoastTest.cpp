@@ -9,7 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Spawn.h"
 #include "platform/scene/Template.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 
 namespace platform::testing {
 namespace {
@@ -20,7 +20,7 @@ TEST(LootCoast, WritesThePriceInPlainDigitsAndColour) {
     const char* text;
   };
   for (auto c : {Case{3, "+3"}, Case{0, "+0"}, Case{12345, "+12345"}, Case{2147483647, "+2147483647"}}) {
-    SceneHarness h;
+    GameHarness h;
     SceneObject& o = h.Make("Price");
     auto& label = o.Add<ui::Text>();
     label.world = true;
@@ -33,7 +33,7 @@ TEST(LootCoast, WritesThePriceInPlainDigitsAndColour) {
 }
 
 TEST(LootCoast, TheTemplateRisesFacingTheCameraAndRemovesItself) {
-  SceneHarness h(0.01f);
+  GameHarness h(0.01f);
   SceneObject& camObject = h.Make("Main Camera");
   camObject.SetPosition({0, 8, -8});
   camObject.SetEulerAngles({40, 20, 0});

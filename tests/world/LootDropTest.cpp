@@ -4,7 +4,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Spawn.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 
 namespace platform::testing {
 namespace {
@@ -13,7 +13,7 @@ constexpr float kStep = 0.02f;
 
 // A ground box under y = 0 and a loot piece spawned from the game's template at y = 0.
 struct LootScene {
-  explicit LootScene(SceneHarness& h) {
+  explicit LootScene(GameHarness& h) {
     SceneObject& ground = h.Make("Ground");
     ground.SetPosition({0, -0.5f, 0});
     ground.Add<BoxCollider>().size = {200, 1, 200};
@@ -26,7 +26,7 @@ struct LootScene {
 };
 
 // Frames until the piece lands (a pop-out takes about a second).
-int StepUntilLanded(SceneHarness& h, LootDrop& drop) {
+int StepUntilLanded(GameHarness& h, LootDrop& drop) {
   int frames = 0;
   while (!drop.Landed() && frames < 500) {
     h.Step();
@@ -36,7 +36,7 @@ int StepUntilLanded(SceneHarness& h, LootDrop& drop) {
 }
 
 TEST(LootDrop, SetColorCoastTintsAndPrices) {
-  SceneHarness h(kStep);
+  GameHarness h(kStep);
   LootScene s(h);
   s.drop->SetColorCoast({0.1f, 0.7f, 0.2f, 1}, 3);
   EXPECT_EQ(s.drop->coastLoot, 3);
@@ -46,7 +46,7 @@ TEST(LootDrop, SetColorCoastTintsAndPrices) {
 
 TEST(LootDrop, PopsOutDriftingTowardPlusZAndLandsOnTheWayDown) {
   for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
-    SceneHarness h(kStep, seed);
+    GameHarness h(kStep, seed);
     LootScene s(h);
     h.Step();  // first frame: the arc is set up, then one pop-out step runs
     Vector3 v = s.drop->PopVelocity();
@@ -67,7 +67,7 @@ TEST(LootDrop, PopsOutDriftingTowardPlusZAndLandsOnTheWayDown) {
 }
 
 TEST(LootDrop, BecomesCollectableAfterADelayAndExpiresUnlessItFlies) {
-  SceneHarness h(kStep);
+  GameHarness h(kStep);
   LootScene s(h);
   StepUntilLanded(h, *s.drop);
   h.StepSeconds(0.3f);

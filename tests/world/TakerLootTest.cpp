@@ -4,21 +4,24 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/AssetRegistry.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 #include "world/LootDrop.h"
 
 namespace platform::testing {
 namespace {
 
 struct Bag {
-  explicit Bag(SceneHarness& h) {
+  explicit Bag(GameHarness& h) {
     SceneObject& o = h.Make("Bag");
     o.SetPosition({0, 1, 0});
     capsule = &o.Add<CapsuleCollider>();
     capsule->isTrigger = true;
     capsule->radius = 2;
-    o.Add<AudioSource>().SetClip(AssetRegistry::Resolve<AudioClip>("loot_pick"));
+    o.Add<AudioSource>().SetClip(ClipLibrary::Get("loot_pick"));
     bag = &o.Add<TakerLoot>();
     for (int i = 0; i < 6; ++i) {
       SceneObject& slot = h.Make("slot" + std::to_string(i), &o);
@@ -32,7 +35,7 @@ struct Bag {
   CapsuleCollider* capsule;
 };
 
-SceneObject& Piece(SceneHarness& h, int value) {
+SceneObject& Piece(GameHarness& h, int value) {
   SceneObject& p = h.Make("piece");
   auto& drop = p.Add<LootDrop>();
   drop.coastLoot = value;
@@ -41,7 +44,7 @@ SceneObject& Piece(SceneHarness& h, int value) {
 }
 
 TEST(TakerLoot, StacksSixSlotsPerLayerAndRaisesTheNextLayer) {
-  SceneHarness h;
+  GameHarness h;
   Bag b(h);
   std::vector<SceneObject*> pieces;
   for (int i = 0; i < 7; ++i) {
@@ -64,12 +67,35 @@ TEST(TakerLoot, StacksSixSlotsPerLayerAndRaisesTheNextLayer) {
   for (SceneObject* p : pieces) EXPECT_NEAR(p->EulerAngles().y, 30.0f, 0.01f);
 }
 
+// The bag's trigger pulls a piece only once it is tagged "Loot" (landed): one still
+// popping out, or anything else in reach, is left where it is.
+TEST(TakerLoot, PullsOnlyPiecesTaggedLoot) {
+  struct Case {
+    const char* tag;
+    bool pulled;
+  };
+  for (const Case& c : {Case{"Loot", true}, Case{"Untagged", false}, Case{"Item", false}}) {
+    SCOPED_TRACE(c.tag);
+    GameHarness h;
+    Bag b(h);
+    SceneObject& p = Piece(h, 1);
+    p.SetTag(c.tag);
+    p.SetPosition({0.5f, 1, 0});
+    p.Add<SphereCollider>().radius = 0.2f;
+    auto& body = p.Add<RigidBody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    h.Step(3);
+    EXPECT_EQ(static_cast<bool>(p.Get<LootDrop>()->target), c.pulled);
+  }
+}
+
 TEST(TakerLoot, PullLootBatchSizes) {
   struct Case {
     int held, returned;
   };
   for (auto c : {Case{0, 0}, Case{1, 1}, Case{6, 3}, Case{10, 5}, Case{60, 12}, Case{200, 24}}) {
-    SceneHarness h;
+    GameHarness h;
     Bag b(h);
     for (int i = 0; i < c.held; ++i) b.bag->OnCompleteToAddList(Piece(h, 1));
     int row = b.bag->CountRow(), inRow = b.bag->CountInRow();
@@ -84,7 +110,7 @@ TEST(TakerLoot, PullLootBatchSizes) {
 }
 
 TEST(TakerLoot, EmptyingSixPiecesLeavesTheCountersOnLayerOne) {
-  SceneHarness h;
+  GameHarness h;
   Bag b(h);
   std::vector<SceneObject*> pieces;
   for (int i = 0; i < 6; ++i) {
@@ -103,7 +129,7 @@ TEST(TakerLoot, EmptyingSixPiecesLeavesTheCountersOnLayerOne) {
 }
 
 TEST(TakerLoot, CountsMoneyWithoutTakingAndBoostsItsRadius) {
-  SceneHarness h;
+  GameHarness h;
   Bag b(h);
   EXPECT_EQ(b.bag->TakeCountMoney(), 0);
   for (int v : {1, 2, 3}) b.bag->OnCompleteToAddList(Piece(h, v));

@@ -19,18 +19,22 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 }  // namespace
 
-std::string CommandLine::Usage() {
-  return "usage: mowfield [--headless] [--autopilot] [--seconds S] [--frame-time S] [--seed N]\n"
+std::string CommandLine::Usage(const std::vector<GameFlag>& gameFlags) {
+  std::string flags;
+  for (const auto& f : gameFlags) flags += " [" + f.name + "]";
+  return "usage: mowfield [--headless]" + flags + " [--seconds S] [--frame-time S] [--seed N]\n"
          "                [--data-dir DIR] [--scene N|FILE] [--screenshot FILE --frames N] [--window WxH]\n"
          "       mowfield save dump|write|check FILE";
 }
 
-std::variant<Options, CommandLineError> CommandLine::Parse(const std::vector<std::string>& args) {
+std::variant<Options, CommandLineError> CommandLine::Parse(const std::vector<std::string>& args,
+                                                           const std::vector<GameFlag>& gameFlags) {
   Options o;
   CLI::App app{"Mowfield", "mowfield"};
   app.set_help_flag("-h,--help", "this text");
   app.add_flag("--headless", o.headless, "run without window or sound");
-  app.add_flag("--autopilot", o.autopilot, "let the vehicle drive itself");
+  std::vector<CLI::Option*> gameOpts;
+  for (const auto& f : gameFlags) gameOpts.push_back(app.add_flag(f.name, f.help));
   float seconds = 0, frameTime = 0;
   uint64_t seed = 0;
   std::string dataDir, scene, screenshot;
@@ -51,19 +55,21 @@ std::variant<Options, CommandLineError> CommandLine::Parse(const std::vector<std
   } catch (const CLI::CallForHelp&) {
     return CommandLineError{app.help(), 0};
   } catch (const CLI::ParseError& e) {
-    return CommandLineError{std::string("mowfield: ") + e.what() + "\n" + Usage(), 2};
+    return CommandLineError{std::string("mowfield: ") + e.what() + "\n" + Usage(gameFlags), 2};
   }
+  for (size_t i = 0; i < gameFlags.size(); ++i)
+    if (*gameOpts[i]) o.gameFlags.push_back(gameFlags[i].name);
   if (*secondsOpt) o.seconds = seconds;
   if (*frameOpt) o.frameTime = frameTime;
   if (*seedOpt) o.seed = seed;
   if (*dataOpt) {
-    if (dataDir.empty()) return CommandLineError{"mowfield: --data-dir needs a directory\n" + Usage(), 2};
+    if (dataDir.empty()) return CommandLineError{"mowfield: --data-dir needs a directory\n" + Usage(gameFlags), 2};
     o.dataDir = dataDir;
   }
   if (*sceneOpt) o.scene = scene;
   if (*shotOpt) o.screenshot = screenshot;
   if (*windowOpt && !ParseWindowSize(window, o.windowWidth, o.windowHeight))
-    return CommandLineError{"mowfield: --window needs WIDTHxHEIGHT (64..16384 each), got '" + window + "'\n" + Usage(), 2};
+    return CommandLineError{"mowfield: --window needs WIDTHxHEIGHT (64..16384 each), got '" + window + "'\n" + Usage(gameFlags), 2};
   if (o.screenshot && o.frames <= 0) o.frames = 1;
   return o;
 }

@@ -6,15 +6,19 @@
 #include <string>
 #include <thread>
 
+#include "platform/app/QuitSignals.h"
 #include "platform/app/SceneBoot.h"
 #include "platform/app/Systems.h"
 #include "platform/core/Application.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/DataDirLock.h"
 
 namespace platform {
 
@@ -36,14 +40,23 @@ void Shutdown(World& world) {
   world.DestroyAll();
 }
 
+// A quit signal counts as a quit request, checked once per frame.
+bool QuitRequested() {
+  if (const int sig = QuitSignals::Received(); sig != 0 && !Application::QuitRequested()) {
+    Log::Info("signal " + std::to_string(sig) + " received: quitting (a second one ends at once)");
+    Application::Quit();
+  }
+  return Application::QuitRequested();
+}
+
 // Headless runs use a fixed frame time so that a seeded run is exactly repeatable.
 int RunHeadless(World& world, const Options& options) {
-  float seconds = options.seconds.value_or(options.autopilot ? 60.0f : 3.0f);
+  float seconds = options.seconds.value_or(options.headlessSeconds);
   auto wallStart = Clock::now();
   uint64_t frames = 0;
   int physicsSteps = 0;
   double simulated = 0;
-  while (simulated + 1e-9 < seconds && !Application::QuitRequested()) {
+  while (simulated + 1e-9 < seconds && !QuitRequested()) {
     world.Step(options.frameTime);
     simulated += options.frameTime;
     physicsSteps += world.LastPhysicsSteps();
@@ -69,7 +82,7 @@ int RunWindowed(World& world, RenderSystem& render, const Options& options) {
   uint64_t frames = 0;
   double simulated = 0;
   double frameMsSum = 0;
-  while (!Application::QuitRequested()) {
+  while (!QuitRequested()) {
     if (render.WaitWhileSuspended(100)) {
       last = Clock::now();
       continue;
@@ -117,15 +130,27 @@ int Engine::Run(const Options& requested) {
     Log::Info("no display found: running headless");
   }
   Application::SetHeadless(options.headless);
-  Application::SetAutopilot(options.autopilot);
-  Log::OpenFile();
+  Application::SetGameFlags(options.gameFlags);
+  // Before the log file, which lives in the directory too: a second instance must not
+  // touch anything there.
+  Result<DataDirLock> lock = DataDirLock::Acquire(DataDir::Path());
+  if (!lock) {
+    Log::Error(lock.Error() + "; not starting");
+    return 1;
+  }
+  Log::OpenFile(DataDir::Path() / "log.txt");
   Log::Info("Mowfield starting; data directory " + DataDir::Path().string());
+  if (const int removed = AtomicFile::RemoveLeftovers(DataDir::Path()); removed > 0)
+    Log::Info("removed " + std::to_string(removed) + " temporary file(s) left by an earlier run");
+  QuitSignals::Install();
 
   Time::Reset();
+  // The window opens at the screen's size; headless runs lay the interface out for it too.
+  Screen::SetSize(options.windowWidth, options.windowHeight);
   Systems::RegisterComponents();
   World world;
   world.MakeCurrent();
-  Systems::Install(world, options);
+  Systems::Install(world);
   // The render system falls back to headless when no window opens.
   auto* render = world.System<RenderSystem>();
   bool windowed = render && render->HasWindow();

@@ -24,7 +24,7 @@ bool SceneBoot::Start(World& world, const std::optional<std::string>& scene) {
     Log::Error("cannot load a scene: the scene module is not installed");
     return false;
   }
-  LoadStatus status = !scene             ? loader->LoadNow(0)
+  Result<void> status = !scene             ? loader->LoadNow(0)
                       : IsIndex(*scene) ? loader->LoadNow(std::stoi(*scene))
                                         : loader->LoadFileNow(*scene);
   if (!status) {

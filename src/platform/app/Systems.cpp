@@ -14,14 +14,14 @@ namespace platform {
 // The order of installation is the order in which systems run within each frame slot:
 // input comes from the window (render), physics steps, tweens animate before particles
 // and animators, the scene renders before the UI overlay and both before presenting.
-void Systems::Install(World& world, const Options& options) {
-  RenderModule::Install(world, options);
-  PhysicsModule::Install(world, options);
-  TweenModule::Install(world, options);
-  FxModule::Install(world, options);
-  AudioModule::Install(world, options);
-  UiModule::Install(world, options);
-  SceneModule::Install(world, options);
+void Systems::Install(World& world) {
+  RenderModule::Install(world);
+  PhysicsModule::Install(world);
+  TweenModule::Install(world);
+  FxModule::Install(world);
+  AudioModule::Install(world);
+  UiModule::Install(world);
+  SceneModule::Install(world);
 }
 
 void Systems::RegisterComponents() {

@@ -7,21 +7,21 @@
 
 namespace platform {
 
-std::shared_ptr<AudioClip> ClipLibrary::Get(const std::string& name, std::string* error) {
+std::shared_ptr<AudioClip> ClipLibrary::Get(const std::string& name) {
   static std::unordered_map<std::string, std::shared_ptr<AudioClip>> cache;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto clip = ClipSynth::Make(name);
-  if (!clip) {
-    if (error) *error = "unknown clip '" + name + "'";
-    return nullptr;
-  }
+  if (!clip) return nullptr;
   cache.emplace(name, clip);
   return clip;
 }
 
 void ClipLibrary::RegisterResolver() {
   AssetRegistry::SetResolver<AudioClip>(
-      "clip", [](const std::string& name, std::string* error) { return Get(name, error); });
+      "clip", [](const std::string& name) -> Result<std::shared_ptr<AudioClip>> {
+        if (auto clip = Get(name)) return clip;
+        return Failure{"unknown clip '" + name + "'"};
+      });
 }
 
 }  // namespace platform

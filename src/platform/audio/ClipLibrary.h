@@ -11,7 +11,7 @@ namespace platform {
 class ClipLibrary {
  public:
   // Null with `error` set ("unknown clip 'x'") for a name no recipe has.
-  static std::shared_ptr<AudioClip> Get(const std::string& name, std::string* error = nullptr);
+  static std::shared_ptr<AudioClip> Get(const std::string& name);
   // Makes the "clip" asset kind resolve through Get().
   static void RegisterResolver();
 };

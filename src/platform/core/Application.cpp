@@ -1,5 +1,7 @@
 #include "platform/core/Application.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -9,7 +11,7 @@ struct AppState {
   int targetFrameRate = 60;
   bool quit = false;
   bool headless = true;
-  bool autopilot = false;
+  std::vector<std::string> gameFlags;
 };
 AppState& State() {
   static AppState s;
@@ -30,7 +32,10 @@ bool Application::QuitRequested() { return State().quit; }
 void Application::ResetQuit() { State().quit = false; }
 bool Application::IsHeadless() { return State().headless; }
 void Application::SetHeadless(bool headless) { State().headless = headless; }
-bool Application::AutopilotRequested() { return State().autopilot; }
-void Application::SetAutopilot(bool on) { State().autopilot = on; }
+bool Application::HasGameFlag(std::string_view name) {
+  const auto& flags = State().gameFlags;
+  return std::find(flags.begin(), flags.end(), name) != flags.end();
+}
+void Application::SetGameFlags(std::vector<std::string> flags) { State().gameFlags = std::move(flags); }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // The application as the game sees it: identity, target frame rate, quitting.
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,9 +21,10 @@ class Application {
   static void ResetQuit();
   static bool IsHeadless();
   static void SetHeadless(bool headless);
-  // The run was asked to drive the vehicle by itself (--autopilot).
-  static bool AutopilotRequested();
-  static void SetAutopilot(bool on);
+  // Whether the command line gave one of the game's own flags ("--name"); the platform
+  // only carries them, the game gives them their meaning.
+  static bool HasGameFlag(std::string_view name);
+  static void SetGameFlags(std::vector<std::string> flags);
 };
 
 }  // namespace platform

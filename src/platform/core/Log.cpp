@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/storage/DataDir.h"
-
 namespace platform {
 
 namespace {
@@ -25,11 +23,10 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (gCapture) gCapture->lines_.push_back({level, std::string(text)});
 }
 
-void Log::OpenFile() {
+void Log::OpenFile(const std::filesystem::path& path) {
   CloseFile();
   // The log is a stream of the current run, not saved state, so it is appended to
   // directly rather than written atomically.
-  auto path = DataDir::Path() / "log.txt";
   gFile = std::fopen(path.c_str(), "w");
 }
 

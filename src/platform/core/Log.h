@@ -1,6 +1,8 @@
 #pragma once
-// The game's log: info and error lines to stderr and to "log.txt" in the data directory.
-// Tests capture lines with a LogCapture instead of reading stderr.
+// The game's log: info and error lines to stderr and, once the application names it, to
+// a file (the run's "log.txt" in the data directory). Tests capture lines with a
+// LogCapture instead of reading stderr.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +22,9 @@ class Log {
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
-  // Starts writing "log.txt" in the data directory (truncating the previous run's file).
-  // Before this is called lines go to stderr only.
-  static void OpenFile();
+  // Starts writing `path` (truncating the previous run's file). Before this is called
+  // lines go to stderr only; a file that cannot be opened leaves it that way.
+  static void OpenFile(const std::filesystem::path& path);
   static void CloseFile();
   // Stderr echo can be turned off (tests keep the console quiet).
   static void SetEcho(bool echo);

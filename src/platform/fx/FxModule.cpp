@@ -10,7 +10,7 @@
 
 namespace platform {
 
-void FxModule::Install(World& world, const Options&) { world.AddSystem(std::make_unique<FxSystem>()); }
+void FxModule::Install(World& world) { world.AddSystem(std::make_unique<FxSystem>()); }
 
 void FxModule::Register() {
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-void PhysicsModule::Install(World& world, const Options&) { world.AddSystem(std::make_unique<PhysicsSystem>()); }
+void PhysicsModule::Install(World& world) { world.AddSystem(std::make_unique<PhysicsSystem>()); }
 
 void PhysicsModule::Register() {
   ComponentRegistry::Register<BoxCollider>("BoxCollider");

@@ -12,7 +12,6 @@
 #include "platform/render/Shader.h"
 #include "platform/render/ShaderSource.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/AssetDir.h"
 
 namespace platform {
 
@@ -139,23 +138,18 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &whiteTexture_);
 }
 
-bool GlRenderer::Build(const std::string& name, const std::string& file, std::vector<std::string> defines,
-                       std::string* error) {
+Result<void> GlRenderer::Build(const std::string& name, const std::string& file, std::vector<std::string> defines) {
   std::string why;
-  auto dir = AssetDir::File("shaders");
-  auto vs = ShaderSource::Load(dir / (file + ".vert"), &why);
-  auto fs = vs ? ShaderSource::Load(dir / (file + ".frag"), &why) : std::nullopt;
-  if (!vs || !fs) {
-    if (error) *error = why;
-    return false;
-  }
+  auto vs = ShaderSource::Load("shaders/" + file + ".vert");
+  if (!vs) return Failure{vs.Error()};
+  auto fs = ShaderSource::Load("shaders/" + file + ".frag");
+  if (!fs) return Failure{fs.Error()};
   GlslDialect d = gles_ ? GlslDialect::Es300 : GlslDialect::Core330;
-  GLuint v = Compile(GL_VERTEX_SHADER, ShaderSource::Prepare(*vs, d, defines), &why);
-  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, ShaderSource::Prepare(*fs, d, defines), &why) : 0;
+  GLuint v = Compile(GL_VERTEX_SHADER, ShaderSource::Prepare(vs.Value(), d, defines), &why);
+  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, ShaderSource::Prepare(fs.Value(), d, defines), &why) : 0;
   if (!v || !f) {
     if (v) glDeleteShader(v);
-    if (error) *error = name + ": " + why;
-    return false;
+    return Failure{name + ": " + why};
   }
   GLuint id = glCreateProgram();
   glAttachShader(id, v);
@@ -168,9 +162,8 @@ bool GlRenderer::Build(const std::string& name, const std::string& file, std::ve
   if (!ok) {
     char log[2048] = {};
     glGetProgramInfoLog(id, sizeof log, nullptr, log);
-    if (error) *error = name + ": " + log;
     glDeleteProgram(id);
-    return false;
+    return Failure{name + ": " + log};
   }
   auto p = std::make_unique<Program>();
   p->id = id;
@@ -197,15 +190,15 @@ bool GlRenderer::Build(const std::string& name, const std::string& file, std::ve
   p->fogStart = loc("u_FogStart");
   p->fogEnd = loc("u_FogEnd");
   programs_[name] = std::move(p);
-  return true;
+  return Result<void>::Success();
 }
 
-bool GlRenderer::Init(bool gles, std::string* error) {
+Result<void> GlRenderer::Init(bool gles) {
   gles_ = gles;
   for (const auto& s : kShaders) {
     std::vector<std::string> defines;
     if (s.define) defines.emplace_back(s.define);
-    if (!Build(s.name, s.file, defines, error)) return false;
+    if (auto built = Build(s.name, s.file, defines); !built) return built;
   }
   glGenBuffers(1, &bladeVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, bladeVbo_);
@@ -231,7 +224,7 @@ bool GlRenderer::Init(bool gles, std::string* error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  return true;
+  return Result<void>::Success();
 }
 
 GlRenderer::Program* GlRenderer::ProgramFor(const std::string& shader, bool points) {

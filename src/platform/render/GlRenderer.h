@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/PointCloud.h"
 
@@ -25,8 +26,8 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders; false with `error` set when one fails.
-  bool Init(bool gles, std::string* error);
+  // Compiles the shaders; the failure names the shader file or program.
+  Result<void> Init(bool gles);
   // Draws into the default framebuffer of `width` x `height` pixels; returns the bytes
   // sent to the GPU for meshes and instances.
   int64_t Draw(const DrawList& list, int width, int height, float time);
@@ -40,7 +41,7 @@ class GlRenderer {
   struct GpuTexture;
 
   Program* ProgramFor(const std::string& shader, bool points);
-  bool Build(const std::string& name, const std::string& file, std::vector<std::string> defines, std::string* error);
+  Result<void> Build(const std::string& name, const std::string& file, std::vector<std::string> defines);
   GpuMesh* Upload(Mesh& mesh, int64_t& bytes);
   GpuCloud* Upload(PointCloud& cloud, int64_t& bytes);
   unsigned TextureFor(Texture* texture);

@@ -5,25 +5,32 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include <filesystem>
+#include <string>
 
 #include "platform/core/Input.h"
+#include "platform/scene/AssetReader.h"
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The inspector's letters: the UI's font asset at one size, ImGui's own when it cannot
+// be read.
+constexpr const char* kFontAsset = "fonts/DejaVuSans-Bold.ttf";
 
 // Shared by every context and never freed: contexts come and go with worlds (one per
 // test), and rebuilding the glyphs each time would cost more than the whole test.
 ImFontAtlas* SharedAtlas() {
   static ImFontAtlas* atlas = [] {
     auto* a = new ImFontAtlas();
-    if (std::filesystem::exists(kFontPath)) {
+    // The atlas borrows the bytes for the program's life, as it lives that long itself.
+    static const Result<std::string> font = AssetReader::Read(kFontAsset);
+    if (font && !font.Value().empty() && font.Value().size() <= static_cast<size_t>(INT32_MAX)) {
       ImFontConfig cfg;
       cfg.OversampleH = 2;
-      a->AddFontFromFileTTF(kFontPath, 18.0f, &cfg);
+      cfg.FontDataOwnedByAtlas = false;
+      a->AddFontFromMemoryTTF(const_cast<char*>(font.Value().data()), static_cast<int>(font.Value().size()), 18.0f,
+                              &cfg);
     }
     if (a->Fonts.empty()) a->AddFontDefault();
     unsigned char* pixels = nullptr;

@@ -7,18 +7,17 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshHolder.h"
-#include "platform/render/PointGrid.h"
+#include "platform/render/DemoGrass.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SunLight.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/AssetDir.h"
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
 
-void RenderModule::Install(World& world, const Options& options) {
-  world.AddSystem(std::make_unique<RenderSystem>(world, options));
+void RenderModule::Install(World& world) {
+  world.AddSystem(std::make_unique<RenderSystem>(world));
 }
 
 void RenderModule::Register() {
@@ -27,19 +26,21 @@ void RenderModule::Register() {
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<SunLight>("SunLight");
   ComponentRegistry::Register<Atmosphere>("Atmosphere");
-  ComponentRegistry::Register<PointGrid>("PointGrid");
+  ComponentRegistry::Register<DemoGrass>("DemoGrass");
   // Textures by name: one made in code ("white", "checker", "noise"...), else the PNG
   // assets/textures/NAME.png. Each name loads once.
   AssetRegistry::SetResolver<Texture>(
-      "texture", [](const std::string& name, std::string* error) -> std::shared_ptr<Texture> {
+      "texture", [](const std::string& name) -> Result<std::shared_ptr<Texture>> {
         static std::unordered_map<std::string, std::weak_ptr<Texture>> cache;
         if (auto t = cache[name].lock()) return t;
         auto t = Texture::Generated(name);
         if (!t) {
           std::string file = name.ends_with(".png") ? name : name + ".png";
-          t = Texture::LoadPng(AssetDir::File("textures/" + file).string(), error);
+          auto loaded = Texture::LoadPng("textures/" + file);
+          if (!loaded) return loaded;
+          t = loaded.Value();
         }
-        if (t) cache[name] = t;
+        cache[name] = t;
         return t;
       });
 }

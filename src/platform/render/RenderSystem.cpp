@@ -30,7 +30,7 @@ struct RenderSystem::Gpu {
   std::unique_ptr<GlRenderer> renderer;
 };
 
-RenderSystem::RenderSystem(World& world, const Options& options)
+RenderSystem::RenderSystem(World& world)
     : world_(world), sceneBrowser_(std::make_unique<SceneBrowser>()) {
   // Software GL and slow phones want less grass; the inspector changes it live.
   if (const char* q = std::getenv("MOWFIELD_GRASS_QUALITY")) {
@@ -39,14 +39,15 @@ RenderSystem::RenderSystem(World& world, const Options& options)
     if (v == "medium") quality_ = GrassQuality::Medium;
     if (v == "high") quality_ = GrassQuality::High;
   }
-  if (!options.headless) {
+  if (!Application::IsHeadless()) {
     std::string error;
     auto gpu = std::make_unique<Gpu>();
     gpu->window = Window::Open(Application::ProductName().empty() ? "Mowfield" : Application::ProductName(),
-                               options.windowWidth, options.windowHeight, &error);
+                               Screen::Width(), Screen::Height(), &error);
     if (gpu->window) {
       gpu->renderer = std::make_unique<GlRenderer>();
-      if (!gpu->renderer->Init(gpu->window->IsGles(), &error)) {
+      if (auto init = gpu->renderer->Init(gpu->window->IsGles()); !init) {
+        error = init.Error();
         gpu->renderer.reset();
         gpu->window.reset();
       }

@@ -18,7 +18,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/app/Options.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameBuilder.h"
@@ -41,10 +40,10 @@ struct RenderStats {
 
 class RenderSystem : public FrameSystem {
  public:
-  // Opens the window unless `options.headless`; when it cannot, logs why, marks the
-  // application headless and goes on without one. The grass quality starts at Medium, or
+  // Opens the window unless Application::IsHeadless(); when it cannot, logs why, marks
+  // the application headless and goes on without one. The grass quality starts at Medium, or
   // at $MOWFIELD_GRASS_QUALITY ("low", "medium", "high").
-  RenderSystem(World& world, const Options& options);
+  explicit RenderSystem(World& world);
   ~RenderSystem() override;
 
   bool HasWindow() const;

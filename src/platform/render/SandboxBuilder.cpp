@@ -9,7 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshHolder.h"
-#include "platform/render/PointGrid.h"
+#include "platform/render/DemoGrass.h"
 #include "platform/render/SunLight.h"
 #include "platform/render/Texture.h"
 
@@ -93,12 +93,12 @@ void SandboxBuilder::Build(World& world) {
   field.SetLayer(Layers::kGrass);
   field.Add<MeshHolder>();
   field.Add<MeshDrawer>().material.shader = "Grass";
-  auto& grid = field.Add<PointGrid>();
-  grid.size = {kFieldSize, kFieldSize};
-  grid.density = kFieldDensity;
-  grid.cutView = &cut;
-  grid.cutSpot = {-4, 0, -10};
-  grid.cutRadius = 3.5f;
+  auto& grass = field.Add<DemoGrass>();
+  grass.size = {kFieldSize, kFieldSize};
+  grass.density = kFieldDensity;
+  grass.cutView = &cut;
+  grass.cutSpot = {-4, 0, -10};
+  grass.cutRadius = 3.5f;
   roots.push_back(&field);
 
   for (const Prop& p : kProps) {

@@ -1,7 +1,6 @@
 #include "platform/render/ShaderSource.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/scene/AssetReader.h"
 
 namespace platform {
 
@@ -26,15 +25,6 @@ std::string ShaderSource::Prepare(std::string_view source, GlslDialect dialect, 
   return out;
 }
 
-std::optional<std::string> ShaderSource::Load(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path.string();
-    return std::nullopt;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+Result<std::string> ShaderSource::Load(const std::string& asset) { return AssetReader::Read(asset); }
 
 }  // namespace platform

@@ -4,10 +4,11 @@
 // dialect (ES gets default precisions), variant #defines are added, and a #line keeps
 // compiler messages pointing at the file's own lines.
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -16,8 +17,8 @@ enum class GlslDialect { Core330, Es300 };
 class ShaderSource {
  public:
   static std::string Prepare(std::string_view source, GlslDialect dialect, std::span<const std::string> defines);
-  // The file's text; empty with `error` set when it cannot be read.
-  static std::optional<std::string> Load(const std::filesystem::path& path, std::string* error);
+  // The text of a shader file below the asset root ("shaders/lit.vert").
+  static Result<std::string> Load(const std::string& asset);
 };
 
 }  // namespace platform

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
-#include "platform/core/Log.h"
+#include "platform/scene/AssetReader.h"
 
 namespace platform {
 
@@ -18,11 +16,6 @@ std::atomic<uint64_t> gTextureSerial{1};
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-std::shared_ptr<Texture> Fail(const std::string& message, std::string* error) {
-  Log::Error(message);
-  if (error) *error = message;
-  return nullptr;
-}
 
 float Hash2(int x, int y) {
   uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
@@ -70,14 +63,14 @@ void Texture::SetPixel(int x, int y, Color c) {
   p[3] = ToByte(c.a);
 }
 
-std::shared_ptr<Texture> Texture::FromPngBytes(std::span<const uint8_t> bytes, std::string* error) {
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return Fail("image: empty or oversized data", error);
+Result<std::shared_ptr<Texture>> Texture::FromPngBytes(std::span<const uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return Failure{"image: empty or oversized data"};
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!data) return Fail(std::string("image: cannot decode (") + stbi_failure_reason() + ")", error);
+  if (!data) return Failure{std::string("image: cannot decode (") + stbi_failure_reason() + ")"};
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > (1 << 26)) {
     stbi_image_free(data);
-    return Fail("image: unsupported size", error);
+    return Failure{"image: unsupported size"};
   }
   auto t = std::make_shared<Texture>(w, h);
   // Files store the top row first.
@@ -87,13 +80,12 @@ std::shared_ptr<Texture> Texture::FromPngBytes(std::span<const uint8_t> bytes, s
   return t;
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail("image: cannot open " + path, error);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
-  auto t = FromPngBytes(bytes, &why);
-  if (!t && error) *error = path + ": " + why;
+Result<std::shared_ptr<Texture>> Texture::LoadPng(const std::string& asset) {
+  auto bytes = AssetReader::Read(asset);
+  if (!bytes) return Failure{"image: " + bytes.Error()};
+  const std::string& b = bytes.Value();
+  auto t = FromPngBytes(std::span(reinterpret_cast<const uint8_t*>(b.data()), b.size()));
+  if (!t) return Failure{asset + ": " + t.Error()};
   return t;
 }
 

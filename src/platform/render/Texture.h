@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -18,9 +19,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // A `width` x `height` image filled with `fill` (sizes below 1 become 1).
   Texture(int width, int height, Color fill = Color::White());
   static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::White());
-  // Null on failure, with `error` set and the failure logged.
-  static std::shared_ptr<Texture> LoadPng(const std::string& path, std::string* error = nullptr);
-  static std::shared_ptr<Texture> FromPngBytes(std::span<const uint8_t> bytes, std::string* error = nullptr);
+  // A PNG below the asset root ("textures/grass.png"). Not logged here: the caller
+  // knows which field asked for it.
+  static Result<std::shared_ptr<Texture>> LoadPng(const std::string& asset);
+  static Result<std::shared_ptr<Texture>> FromPngBytes(std::span<const uint8_t> bytes);
   // Made in code by name: "white", "black", "checker", "noise" (soft value noise, for
   // ground variation); null for other names.
   static std::shared_ptr<Texture> Generated(const std::string& name);

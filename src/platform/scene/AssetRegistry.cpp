@@ -20,13 +20,10 @@ void AssetRegistry::SetResolver(const std::type_info& type, std::string kindName
   Table()[std::type_index(type)] = {std::move(kindName), std::move(resolver)};
 }
 
-std::shared_ptr<void> AssetRegistry::Resolve(const std::type_info& type, const std::string& name, std::string* error) {
+Result<std::shared_ptr<void>> AssetRegistry::Resolve(const std::type_info& type, const std::string& name) {
   auto it = Table().find(std::type_index(type));
-  if (it == Table().end()) {
-    if (error) *error = "no way to load assets of this kind (" + std::string(type.name()) + ")";
-    return nullptr;
-  }
-  return it->second.resolver(name, error);
+  if (it == Table().end()) return Failure{"no way to load assets of this kind (" + std::string(type.name()) + ")"};
+  return it->second.resolver(name);
 }
 
 std::string AssetRegistry::KindName(const std::type_info& type) {

@@ -1,6 +1,7 @@
 #pragma once
 // Component types by the name scene files use for them. Each module registers its types
-// once (platform modules from Systems::RegisterComponents, the game from its own list).
+// once (platform modules from Systems::RegisterComponents, each game folder from a
+// Register() of its own that the entry point calls).
 #include <functional>
 #include <memory>
 #include <string>

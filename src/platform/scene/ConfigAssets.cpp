@@ -33,31 +33,31 @@ void ConfigAssets::Store(const std::type_info& type, const std::string& name, st
   Cache()[Key(std::type_index(type), name)] = std::move(value);
 }
 
-LoadStatus ConfigAssets::Read(const std::string& typeName, const std::string& name,
+Result<void> ConfigAssets::Read(const std::string& typeName, const std::string& name,
                               const std::function<void(Fields&)>& describe) {
-  if (std::string bad = AssetName::Check(name); !bad.empty()) return LoadError{"config name: " + bad};
+  if (std::string bad = AssetName::Check(name); !bad.empty()) return Failure{"config name: " + bad};
   std::string label = "config/" + name + ".json";
   auto doc = JsonText::ReadFile(AssetDir::File(label), label);
-  if (!doc) return LoadError{doc.Error()};
+  if (!doc) return Failure{doc.Error()};
   const auto& j = doc.Value();
-  if (!j.is_object()) return LoadError{label + ": expected {\"type\": ..., \"fields\": {...}}"};
+  if (!j.is_object()) return Failure{label + ": expected {\"type\": ..., \"fields\": {...}}"};
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "type" && it.key() != "fields" && it.key() != "comment")
-      return LoadError{label + ": unknown key '" + it.key() + "' (expected type, fields)"};
+      return Failure{label + ": unknown key '" + it.key() + "' (expected type, fields)"};
   auto type = j.find("type");
-  if (type == j.end() || !type->is_string()) return LoadError{label + ": missing \"type\""};
+  if (type == j.end() || !type->is_string()) return Failure{label + ": missing \"type\""};
   if (*type != typeName)
-    return LoadError{label + ": holds a " + type->get<std::string>() + ", not a " + typeName};
+    return Failure{label + ": holds a " + type->get<std::string>() + ", not a " + typeName};
   static const nlohmann::json kEmpty = nlohmann::json::object();
   auto fields = j.find("fields");
-  if (fields != j.end() && !fields->is_object()) return LoadError{label + ": \"fields\" must be an object"};
+  if (fields != j.end() && !fields->is_object()) return Failure{label + ": \"fields\" must be an object"};
   FieldCompiler compiler(fields == j.end() ? kEmpty : *fields, label + ": " + typeName, nullptr);
   describe(compiler);
   auto record = compiler.Finish();
-  if (!record) return LoadError{record.Error()};
+  if (!record) return Failure{record.Error()};
   FieldApplier applier(record.Value(), {});
   describe(applier);
-  return LoadStatus::Success();
+  return Result<void>::Success();
 }
 
 }  // namespace platform

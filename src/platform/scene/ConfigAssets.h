@@ -10,7 +10,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/scene/AssetRegistry.h"
-#include "platform/scene/LoadResult.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -20,23 +20,16 @@ class ConfigAssets {
   // may not refer to scene objects. Registering again replaces the type name.
   template <class T>
   static void Register(std::string typeName) {
-    AssetRegistry::SetResolver<T>("config", [typeName](const std::string& name, std::string* error) {
-      auto r = Load<T>(typeName, name);
-      if (!r) {
-        if (error) *error = r.Error();
-        return std::shared_ptr<T>();
-      }
-      return r.Value();
-    });
+    AssetRegistry::SetResolver<T>("config", [typeName](const std::string& name) { return Load<T>(typeName, name); });
   }
 
   // Loads (or returns the cached) config/NAME.json as a T named `typeName` in the file.
   template <class T>
-  static LoadResult<std::shared_ptr<T>> Load(const std::string& typeName, const std::string& name) {
+  static Result<std::shared_ptr<T>> Load(const std::string& typeName, const std::string& name) {
     if (auto cached = Cached(typeid(T), name)) return std::static_pointer_cast<T>(cached);
     auto value = std::make_shared<T>();
-    LoadStatus s = Read(typeName, name, [&value](Fields& f) { value->Describe(f); });
-    if (!s) return LoadError{s.Error()};
+    Result<void> s = Read(typeName, name, [&value](Fields& f) { value->Describe(f); });
+    if (!s) return Failure{s.Error()};
     Store(typeid(T), name, value);
     return value;
   }
@@ -44,7 +37,7 @@ class ConfigAssets {
  private:
   static std::shared_ptr<void> Cached(const std::type_info& type, const std::string& name);
   static void Store(const std::type_info& type, const std::string& name, std::shared_ptr<void> value);
-  static LoadStatus Read(const std::string& typeName, const std::string& name,
+  static Result<void> Read(const std::string& typeName, const std::string& name,
                          const std::function<void(Fields&)>& describe);
 };
 

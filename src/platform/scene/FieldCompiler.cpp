@@ -52,7 +52,7 @@ void FieldCompiler::Fail(std::string_view name, const std::string& problem) {
   error_ = where_ + "." + Label(name) + ": " + problem;
 }
 
-LoadResult<FieldRecord> FieldCompiler::Finish() {
+Result<FieldRecord> FieldCompiler::Finish() {
   if (error_.empty() && object_) {
     for (auto it = object_->begin(); it != object_->end(); ++it) {
       if (std::find(described_.begin(), described_.end(), it.key()) != described_.end()) continue;
@@ -63,7 +63,7 @@ LoadResult<FieldRecord> FieldCompiler::Finish() {
       break;
     }
   }
-  if (!error_.empty()) return LoadError{error_};
+  if (!error_.empty()) return Failure{error_};
   return std::move(record_);
 }
 
@@ -266,10 +266,10 @@ void FieldCompiler::AssetField(std::string_view name, const AssetSlot& slot) {
   } else {
     return Fail(name, "expected a " + kind + " name, {\"" + kind + "\": \"name\"} or null, got " + JsonText::Brief(*j));
   }
-  std::string error;
-  std::shared_ptr<void> value = AssetRegistry::Resolve(*slot.type, assetName, &error);
-  if (!value) return Fail(name, kind + " '" + assetName + "': " + (error.empty() ? "not found" : error));
-  Store({AssetLink{assetName, std::move(value)}});
+  auto value = AssetRegistry::Resolve(*slot.type, assetName);
+  if (!value) return Fail(name, kind + " '" + assetName + "': " + value.Error());
+  if (!value.Value()) return Fail(name, kind + " '" + assetName + "': not found");
+  Store({AssetLink{assetName, std::move(value).Value()}});
 }
 
 void FieldCompiler::ListField(std::string_view name, const ListSlot& slot) {

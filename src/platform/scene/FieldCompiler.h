@@ -9,7 +9,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/scene/FieldValue.h"
-#include "platform/scene/LoadResult.h"
+#include "platform/core/Result.h"
 #include "platform/scene/ReferenceScope.h"
 
 namespace platform {
@@ -22,7 +22,7 @@ class FieldCompiler final : public Fields {
   FieldCompiler(const nlohmann::json& fields, std::string where, const ReferenceScope* scope);
 
   // Call after the Describe() walk. Values the walk did not ask for are unknown fields.
-  LoadResult<FieldRecord> Finish();
+  Result<FieldRecord> Finish();
 
   void Field(std::string_view name, bool& v) override;
   void Field(std::string_view name, int& v) override;

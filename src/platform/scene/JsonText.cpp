@@ -2,27 +2,24 @@
 
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "platform/scene/AssetReader.h"
 
 namespace platform {
 
-LoadResult<nlohmann::json> JsonText::Parse(const std::string& text, const std::string& label) {
+Result<nlohmann::json> JsonText::Parse(const std::string& text, const std::string& label) {
   // The parser reports its position only through an exception; it stays in here.
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    return LoadError{label + ": not valid JSON: " + e.what()};
+    return Failure{label + ": not valid JSON: " + e.what()};
   }
 }
 
-LoadResult<nlohmann::json> JsonText::ReadFile(const std::filesystem::path& path, const std::string& label) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return LoadError{label + ": cannot open " + path.string()};
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return LoadError{label + ": cannot read " + path.string()};
-  return Parse(s.str(), label);
+Result<nlohmann::json> JsonText::ReadFile(const std::filesystem::path& path, const std::string& label) {
+  auto bytes = AssetReader::ReadPath(path);
+  if (!bytes) return Failure{label + ": " + bytes.Error()};
+  return Parse(bytes.Value(), label);
 }
 
 bool JsonText::FitsFloat(const nlohmann::json& v) {

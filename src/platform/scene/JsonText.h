@@ -4,15 +4,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/scene/LoadResult.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 
 class JsonText {
  public:
   // `label` names the file in messages ("scenes/level1.json").
-  static LoadResult<nlohmann::json> Parse(const std::string& text, const std::string& label);
-  static LoadResult<nlohmann::json> ReadFile(const std::filesystem::path& path, const std::string& label);
+  static Result<nlohmann::json> Parse(const std::string& text, const std::string& label);
+  static Result<nlohmann::json> ReadFile(const std::filesystem::path& path, const std::string& label);
   // What a value is, for "expected ..., got ..." messages: `a string "abc"`, `a list`.
   static std::string Brief(const nlohmann::json& value);
   // A number that converts to a finite float (a double beyond the float range does not,

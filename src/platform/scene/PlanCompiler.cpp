@@ -291,21 +291,21 @@ bool Compilation::CompileFields() {
 
 }  // namespace
 
-LoadResult<ObjectPlan> PlanCompiler::CompileScene(const json& doc, const std::string& file) {
-  if (!doc.is_object()) return LoadError{file + ": expected {\"objects\": [...]}, got " + JsonText::Brief(doc)};
+Result<ObjectPlan> PlanCompiler::CompileScene(const json& doc, const std::string& file) {
+  if (!doc.is_object()) return Failure{file + ": expected {\"objects\": [...]}, got " + JsonText::Brief(doc)};
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects" && it.key() != "comment")
-      return LoadError{file + ": unknown key '" + it.key() + "' (a scene file holds \"objects\")"};
+      return Failure{file + ": unknown key '" + it.key() + "' (a scene file holds \"objects\")"};
   auto objects = doc.find("objects");
-  if (objects == doc.end() || !objects->is_array()) return LoadError{file + ": missing the list \"objects\""};
+  if (objects == doc.end() || !objects->is_array()) return Failure{file + ": missing the list \"objects\""};
   Compilation c(file);
-  if (!c.AddObjects(*objects, -1, "", 0) || !c.CompileFields()) return LoadError{c.Error()};
+  if (!c.AddObjects(*objects, -1, "", 0) || !c.CompileFields()) return Failure{c.Error()};
   return c.TakePlan();
 }
 
-LoadResult<ObjectPlan> PlanCompiler::CompileObject(const json& doc, const std::string& file) {
+Result<ObjectPlan> PlanCompiler::CompileObject(const json& doc, const std::string& file) {
   Compilation c(file);
-  if (!c.AddObject(doc, -1, "", 0, 0) || !c.CompileFields()) return LoadError{c.Error()};
+  if (!c.AddObject(doc, -1, "", 0, 0) || !c.CompileFields()) return Failure{c.Error()};
   return c.TakePlan();
 }
 

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/scene/LoadResult.h"
+#include "platform/core/Result.h"
 #include "platform/scene/ObjectPlan.h"
 
 namespace platform {
@@ -23,8 +23,8 @@ namespace platform {
 class PlanCompiler {
  public:
   // `file` names the file in messages.
-  static LoadResult<ObjectPlan> CompileScene(const nlohmann::json& doc, const std::string& file);
-  static LoadResult<ObjectPlan> CompileObject(const nlohmann::json& doc, const std::string& file);
+  static Result<ObjectPlan> CompileScene(const nlohmann::json& doc, const std::string& file);
+  static Result<ObjectPlan> CompileObject(const nlohmann::json& doc, const std::string& file);
 };
 
 }  // namespace platform

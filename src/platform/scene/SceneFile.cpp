@@ -5,15 +5,15 @@
 
 namespace platform {
 
-LoadResult<ObjectPlan> SceneFile::Read(const std::filesystem::path& path, const std::string& label) {
+Result<ObjectPlan> SceneFile::Read(const std::filesystem::path& path, const std::string& label) {
   auto doc = JsonText::ReadFile(path, label);
-  if (!doc) return LoadError{doc.Error()};
+  if (!doc) return Failure{doc.Error()};
   return PlanCompiler::CompileScene(doc.Value(), label);
 }
 
-LoadResult<ObjectPlan> SceneFile::Parse(const std::string& text, const std::string& label) {
+Result<ObjectPlan> SceneFile::Parse(const std::string& text, const std::string& label) {
   auto doc = JsonText::Parse(text, label);
-  if (!doc) return LoadError{doc.Error()};
+  if (!doc) return Failure{doc.Error()};
   return PlanCompiler::CompileScene(doc.Value(), label);
 }
 

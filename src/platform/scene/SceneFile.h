@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/scene/LoadResult.h"
+#include "platform/core/Result.h"
 #include "platform/scene/ObjectPlan.h"
 
 namespace platform {
@@ -11,8 +11,8 @@ namespace platform {
 class SceneFile {
  public:
   // `label` names the file in messages (the build entry, or the path as given).
-  static LoadResult<ObjectPlan> Read(const std::filesystem::path& path, const std::string& label);
-  static LoadResult<ObjectPlan> Parse(const std::string& text, const std::string& label);
+  static Result<ObjectPlan> Read(const std::filesystem::path& path, const std::string& label);
+  static Result<ObjectPlan> Parse(const std::string& text, const std::string& label);
 };
 
 }  // namespace platform

@@ -13,18 +13,18 @@ namespace platform {
 
 namespace {
 
-LoadResult<std::vector<std::string>> ReadBuildList() {
+Result<std::vector<std::string>> ReadBuildList() {
   const std::string label = "build.json";
   auto doc = JsonText::ReadFile(AssetDir::File(label), label);
-  if (!doc) return LoadError{doc.Error()};
+  if (!doc) return Failure{doc.Error()};
   const auto& j = doc.Value();
   auto scenes = j.is_object() ? j.find("scenes") : j.end();
   if (!j.is_object() || scenes == j.end() || !scenes->is_array())
-    return LoadError{label + ": expected {\"scenes\": [\"scenes/startup.json\", ...]}"};
+    return Failure{label + ": expected {\"scenes\": [\"scenes/startup.json\", ...]}"};
   std::vector<std::string> files;
   for (size_t i = 0; i < scenes->size(); ++i) {
     if (!(*scenes)[i].is_string())
-      return LoadError{label + ": scenes[" + std::to_string(i) + "]: expected a file name, got " +
+      return Failure{label + ": scenes[" + std::to_string(i) + "]: expected a file name, got " +
                        JsonText::Brief((*scenes)[i])};
     files.push_back((*scenes)[i].get<std::string>());
   }
@@ -50,13 +50,12 @@ const std::vector<std::string>& SceneLoader::Build() {
 
 void SceneLoader::UseBuild(std::vector<std::string> files) { build_ = std::move(files); }
 
-std::optional<SceneLoader::Target> SceneLoader::TargetFor(int index, std::string* error) {
+Result<SceneLoader::Target> SceneLoader::TargetFor(int index) {
   const auto& build = Build();
   if (index < 0 || index >= static_cast<int>(build.size())) {
-    *error = "cannot load scene index " + std::to_string(index) + ": the build has " + std::to_string(build.size()) +
-             " scene" + (build.size() == 1 ? "" : "s") +
-             (build.empty() ? "" : " (0.." + std::to_string(build.size() - 1) + ")");
-    return std::nullopt;
+    return Failure{"cannot load scene index " + std::to_string(index) + ": the build has " +
+                   std::to_string(build.size()) + " scene" + (build.size() == 1 ? "" : "s") +
+                   (build.empty() ? "" : " (0.." + std::to_string(build.size() - 1) + ")")};
   }
   const std::string& entry = build[static_cast<size_t>(index)];
   return Target{AssetDir::File(entry).string(), entry, index};
@@ -80,30 +79,28 @@ void SceneLoader::Activate(ObjectPlan& plan, const Target& t) {
   Log::Info("scene loaded: " + t.label);
 }
 
-LoadStatus SceneLoader::LoadTarget(const Target& t) {
+Result<void> SceneLoader::LoadTarget(const Target& t) {
   auto plan = SceneFile::Read(t.file, t.label);
-  if (!plan) return LoadError{plan.Error()};
+  if (!plan) return Failure{plan.Error()};
   Activate(plan.Value(), t);
-  return LoadStatus::Success();
+  return Result<void>::Success();
 }
 
-LoadStatus SceneLoader::LoadNow(int index) {
-  std::string error;
-  auto t = TargetFor(index, &error);
-  if (!t) return LoadError{error};
-  return LoadTarget(*t);
+Result<void> SceneLoader::LoadNow(int index) {
+  auto t = TargetFor(index);
+  if (!t) return Failure{t.Error()};
+  return LoadTarget(t.Value());
 }
 
-LoadStatus SceneLoader::LoadFileNow(const std::string& path) { return LoadTarget(TargetForFile(path)); }
+Result<void> SceneLoader::LoadFileNow(const std::string& path) { return LoadTarget(TargetForFile(path)); }
 
 void SceneLoader::Request(int index) {
-  std::string error;
-  auto t = TargetFor(index, &error);
+  auto t = TargetFor(index);
   if (!t) {
-    Log::Error(error);
+    Log::Error(t.Error());
     return;
   }
-  Schedule(std::move(*t));
+  Schedule(std::move(t).Value());
 }
 
 void SceneLoader::RequestFile(const std::string& path) { Schedule(TargetForFile(path)); }
@@ -118,7 +115,7 @@ void SceneLoader::Schedule(Target t) {
     if (!pending_) return;
     Target next = std::move(*pending_);
     pending_.reset();
-    if (LoadStatus s = LoadTarget(next); !s) Log::Error(s.Error());
+    if (Result<void> s = LoadTarget(next); !s) Log::Error(s.Error());
   });
 }
 
@@ -133,17 +130,16 @@ void SceneLoader::CancelBackground(const std::string& why) {
 SceneLoadHandle SceneLoader::RequestInBackground(int index) {
   auto state = std::make_shared<SceneLoadHandle::State>();
   state->index = index;
-  std::string error;
-  auto t = TargetFor(index, &error);
+  auto t = TargetFor(index);
   if (!t) {
-    Log::Error(error);
+    Log::Error(t.Error());
     state->done = state->failed = true;
-    state->error = error;
+    state->error = t.Error();
     return SceneLoadHandle(state);
   }
   CancelBackground("replaced by a later scene load");
   background_.stage = Stage::Requested;
-  background_.target = std::move(*t);
+  background_.target = std::move(t).Value();
   background_.state = state;
   return SceneLoadHandle(state);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/FrameSystem.h"
-#include "platform/scene/LoadResult.h"
+#include "platform/core/Result.h"
 #include "platform/scene/ObjectPlan.h"
 #include "platform/scene/SceneLoadHandle.h"
 
@@ -40,8 +40,8 @@ class SceneLoader final : public FrameSystem {
   SceneLoadHandle RequestInBackground(int index);
 
   // Immediately (start-up, tools): nothing runs in between, so call outside a frame.
-  LoadStatus LoadNow(int index);
-  LoadStatus LoadFileNow(const std::string& path);
+  Result<void> LoadNow(int index);
+  Result<void> LoadFileNow(const std::string& path);
 
   void OnInput() override;
 
@@ -51,9 +51,9 @@ class SceneLoader final : public FrameSystem {
     std::string label;  // for messages
     int index = -1;
   };
-  std::optional<Target> TargetFor(int index, std::string* error);
+  Result<Target> TargetFor(int index);
   Target TargetForFile(const std::string& path);
-  LoadStatus LoadTarget(const Target& t);
+  Result<void> LoadTarget(const Target& t);
   void Activate(ObjectPlan& plan, const Target& t);
   void CancelBackground(const std::string& why);
   void Schedule(Target t);

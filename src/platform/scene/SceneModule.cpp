@@ -8,7 +8,7 @@
 
 namespace platform {
 
-void SceneModule::Install(World& world, const Options&) { world.AddSystem(std::make_unique<SceneLoader>(world)); }
+void SceneModule::Install(World& world) { world.AddSystem(std::make_unique<SceneLoader>(world)); }
 
 void SceneModule::Register() { Template::RegisterResolver(); }
 

@@ -97,18 +97,18 @@ class Writer {
 
 }  // namespace
 
-LoadResult<json> SceneWriter::WriteScene(const std::vector<SceneObject*>& roots) {
+Result<json> SceneWriter::WriteScene(const std::vector<SceneObject*>& roots) {
   Writer w(roots);
   json objects;
-  if (!w.Write(roots, objects)) return LoadError{w.Error()};
+  if (!w.Write(roots, objects)) return Failure{w.Error()};
   return json{{"objects", std::move(objects)}};
 }
 
-LoadResult<json> SceneWriter::WriteObject(SceneObject& root) {
+Result<json> SceneWriter::WriteObject(SceneObject& root) {
   std::vector<SceneObject*> roots{&root};
   Writer w(roots);
   json objects;
-  if (!w.Write(roots, objects)) return LoadError{w.Error()};
+  if (!w.Write(roots, objects)) return Failure{w.Error()};
   return std::move(objects[0]);
 }
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/scene/LoadResult.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -16,8 +16,8 @@ class SceneObject;
 
 class SceneWriter {
  public:
-  static LoadResult<nlohmann::json> WriteScene(const std::vector<SceneObject*>& roots);
-  static LoadResult<nlohmann::json> WriteObject(SceneObject& root);
+  static Result<nlohmann::json> WriteScene(const std::vector<SceneObject*>& roots);
+  static Result<nlohmann::json> WriteObject(SceneObject& root);
 };
 
 }  // namespace platform

@@ -29,43 +29,36 @@ Library& Lib() {
 
 Template::Template(std::string assetName, ObjectPlan plan) : assetName_(std::move(assetName)), plan_(std::move(plan)) {}
 
-LoadResult<std::shared_ptr<Template>> Template::FromJson(const nlohmann::json& doc, const std::string& label) {
+Result<std::shared_ptr<Template>> Template::FromJson(const nlohmann::json& doc, const std::string& label) {
   auto plan = PlanCompiler::CompileObject(doc, label);
-  if (!plan) return LoadError{plan.Error()};
+  if (!plan) return Failure{plan.Error()};
   return std::make_shared<Template>(label, std::move(plan.Value()));
 }
 
-LoadResult<std::shared_ptr<Template>> Template::Load(const std::string& name) {
+Result<std::shared_ptr<Template>> Template::Load(const std::string& name) {
   Library& lib = Lib();
   if (auto it = lib.cache.find(name); it != lib.cache.end()) return it->second;
-  if (std::string bad = AssetName::Check(name); !bad.empty()) return LoadError{"template name: " + bad};
+  if (std::string bad = AssetName::Check(name); !bad.empty()) return Failure{"template name: " + bad};
   if (std::find(lib.loading.begin(), lib.loading.end(), name) != lib.loading.end()) {
     std::string chain;
     auto from = std::find(lib.loading.begin(), lib.loading.end(), name);
     for (auto it = from; it != lib.loading.end(); ++it) chain += *it + " -> ";
-    return LoadError{"template cycle: " + chain + name};
+    return Failure{"template cycle: " + chain + name};
   }
   std::string label = "templates/" + name + ".json";
   auto doc = JsonText::ReadFile(AssetDir::File(label), label);
-  if (!doc) return LoadError{doc.Error()};
+  if (!doc) return Failure{doc.Error()};
   lib.loading.push_back(name);
   auto plan = PlanCompiler::CompileObject(doc.Value(), label);
   lib.loading.pop_back();
-  if (!plan) return LoadError{plan.Error()};
+  if (!plan) return Failure{plan.Error()};
   auto t = std::make_shared<Template>(name, std::move(plan.Value()));
   lib.cache[name] = t;
   return t;
 }
 
 void Template::RegisterResolver() {
-  AssetRegistry::SetResolver<Template>("template", [](const std::string& name, std::string* error) {
-    auto t = Load(name);
-    if (!t) {
-      if (error) *error = t.Error();
-      return std::shared_ptr<Template>();
-    }
-    return t.Value();
-  });
+  AssetRegistry::SetResolver<Template>("template", [](const std::string& name) { return Load(name); });
 }
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
-#include "platform/scene/LoadResult.h"
+#include "platform/core/Result.h"
 #include "platform/scene/ObjectPlan.h"
 
 namespace platform {
@@ -29,9 +29,9 @@ class Template {
 
   // assets/templates/NAME.json, cached by name. Names are relative paths without "..".
   // A template that (through its fields or nested templates) needs itself is an error.
-  static LoadResult<std::shared_ptr<Template>> Load(const std::string& name);
+  static Result<std::shared_ptr<Template>> Load(const std::string& name);
   // Compiles a template from JSON without caching it (tests and tools).
-  static LoadResult<std::shared_ptr<Template>> FromJson(const nlohmann::json& doc, const std::string& label);
+  static Result<std::shared_ptr<Template>> FromJson(const nlohmann::json& doc, const std::string& label);
   // The resolver for AssetRef<Template> fields (kind "template"); SceneModule installs it.
   static void RegisterResolver();
 

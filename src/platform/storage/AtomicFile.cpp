@@ -1,22 +1,24 @@
 #include "platform/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace platform {
 
-namespace {
-std::function<void(const std::filesystem::path&)> gBeforeRename;
+namespace fs = std::filesystem;
 
-bool Fail(std::string* error, const std::string& what, const std::filesystem::path& p) {
-  if (error) *error = what + " " + p.string() + ": " + std::strerror(errno);
-  return false;
+namespace {
+std::function<void(const fs::path&)> gBeforeRename;
+
+Failure Errno(const std::string& what, const fs::path& p) {
+  return Failure{what + " " + p.string() + ": " + std::strerror(errno)};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -33,30 +35,49 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+// Unique to this process and this write, so two instances (or two writes of one file)
+// never truncate each other's half-written temporary file.
+fs::path TemporaryFor(const fs::path& path) {
+  static std::atomic<unsigned> counter{0};
+  fs::path temp = path;
+  temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  return temp;
+}
+
+fs::path Copy(const fs::path& path, int n) {
+  fs::path p = path;
+  p += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+  return p;
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
 }  // namespace
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(error, "cannot create", temp);
+Result<void> AtomicFile::Write(const fs::path& path, std::string_view bytes) {
+  fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const fs::path temp = TemporaryFor(path);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return Errno("cannot create", temp);
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-    Fail(error, "cannot write", temp);
+    Failure f = Errno("cannot write", temp);
     ::close(fd);
     ::unlink(temp.c_str());
-    return false;
+    return f;
   }
   if (::close(fd) != 0) {
-    Fail(error, "cannot close", temp);
+    Failure f = Errno("cannot close", temp);
     ::unlink(temp.c_str());
-    return false;
+    return f;
   }
   if (gBeforeRename) gBeforeRename(temp);
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    Fail(error, "cannot replace", path);
+    Failure f = Errno("cannot replace", path);
     ::unlink(temp.c_str());
-    return false;
+    return f;
   }
   // The rename is only durable once the directory entry is on disk.
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -64,33 +85,95 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     ::fsync(dfd);
     ::close(dfd);
   }
-  return true;
+  return {};
 }
 
-std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path.string();
-    return std::nullopt;
+Result<std::string> AtomicFile::Read(const fs::path& path, size_t maxBytes) {
+  // Non-blocking, so that opening a FIFO does not wait for a writer; the mode check
+  // below then refuses it before any read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Errno("cannot open", path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    Failure f = Errno("cannot look at", path);
+    ::close(fd);
+    return f;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "cannot read " + path.string();
-    return std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Failure{path.string() + " is not a regular file"};
   }
-  return std::move(ss).str();
+  const auto tooLong = [&] {
+    return Failure{path.string() + " is longer than " + std::to_string(maxBytes) + " bytes, more than it can be"};
+  };
+  if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return tooLong();
+  }
+  // The size can change under us: read to the end, but never past the bound.
+  std::string out;
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t used = 0;
+  while (true) {
+    if (used == out.size()) {
+      if (out.size() > maxBytes) break;
+      out.resize(std::min(maxBytes + 1, std::max<size_t>(out.size() * 2, 4096)));
+    }
+    ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Failure f = Errno("cannot read", path);
+      ::close(fd);
+      return f;
+    }
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (used > maxBytes) return tooLong();
+  out.resize(used);
+  return out;
 }
 
-std::filesystem::path AtomicFile::SetAside(const std::filesystem::path& path) {
-  std::filesystem::path aside = path;
-  aside += ".corrupt";
+Result<fs::path> AtomicFile::SetAside(const fs::path& path) {
   std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
+  // Make room: drop the oldest copy, then move each older one up by one.
+  const fs::path oldest = Copy(path, kKeptCopies - 1);
+  if (Exists(oldest)) fs::remove(oldest, ec);
+  for (int n = kKeptCopies - 2; n >= 0; --n) {
+    if (Exists(Copy(path, n)) && !Exists(Copy(path, n + 1))) fs::rename(Copy(path, n), Copy(path, n + 1), ec);
+  }
+  const fs::path aside = Copy(path, 0);
+  if (Exists(aside)) return Failure{"cannot move " + path.string() + " aside: " + aside.string() + " is in the way"};
+  if (::rename(path.c_str(), aside.c_str()) != 0) return Errno("cannot move aside", path);
   return aside;
 }
 
-void AtomicFile::SetBeforeRenameHook(std::function<void(const std::filesystem::path&)> hook) {
+bool AtomicFile::IsTemporaryName(const std::string& name) {
+  // NAME.tmp.PID.N
+  const size_t tmp = name.rfind(".tmp.");
+  if (tmp == std::string::npos || tmp == 0) return false;
+  const std::string rest = name.substr(tmp + 5);
+  const size_t dot = rest.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) return false;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (i != dot && !std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+  }
+  return true;
+}
+
+int AtomicFile::RemoveLeftovers(const fs::path& dir) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || !IsTemporaryName(it->path().filename().string())) continue;
+    if (fs::remove(it->path(), typeError)) ++removed;
+  }
+  return removed;
+}
+
+void AtomicFile::SetBeforeRenameHook(std::function<void(const fs::path&)> hook) {
   gBeforeRename = std::move(hook);
 }
 

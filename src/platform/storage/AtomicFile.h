@@ -2,33 +2,47 @@
 // Whole-file reads and crash-safe whole-file writes. Every file the game writes goes
 // through WriteFileAtomic: after a crash at any point the target holds either its old
 // or its new contents, never a mix.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Result.h"
 
 namespace platform {
 
 class AtomicFile {
  public:
-  // Writes a temporary file beside `path`, flushes and fsyncs it, renames it over `path`
-  // and fsyncs the directory. On failure returns false with `error` set and leaves the
-  // old file untouched.
-  static bool Write(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
-  // The whole file, or nullopt with `error` set (a missing file is an error too).
-  static std::optional<std::string> Read(const std::filesystem::path& path, std::string* error = nullptr);
-  // Moves a damaged file aside as NAME.corrupt (replacing an older one) so the next save
-  // does not overwrite what the player may still want back. Returns the new path.
-  static std::filesystem::path SetAside(const std::filesystem::path& path);
+  // How many set-aside copies of one file are kept (NAME.corrupt, NAME.corrupt.1, ...).
+  static constexpr int kKeptCopies = 3;
+
+  // Writes a temporary file of this process beside `path` (two processes never share
+  // one), flushes and fsyncs it, renames it over `path` and fsyncs the directory. On
+  // failure the old file is untouched and no temporary file is left.
+  static Result<void> Write(const std::filesystem::path& path, std::string_view bytes);
+  // The whole file. Only a regular file is read (a FIFO, a device or a directory is
+  // refused without blocking), and only up to `maxBytes`: a longer file is refused.
+  // A missing file is an error too.
+  static Result<std::string> Read(const std::filesystem::path& path, size_t maxBytes);
+  // Moves a damaged file aside as NAME.corrupt so the next save does not overwrite what
+  // the player may still want back. Older copies move on to NAME.corrupt.1, .2, ...; the
+  // oldest beyond kKeptCopies is dropped. Returns where the file went, or why it stayed.
+  static Result<std::filesystem::path> SetAside(const std::filesystem::path& path);
+
+  // Whether a file name is one of WriteFileAtomic's temporary files ("NAME.tmp.PID.N").
+  static bool IsTemporaryName(const std::string& fileName);
+  // Removes the temporary files a killed run left in `dir`. Only safe while no other
+  // process writes there (the data directory's lock is held). Returns how many went.
+  static int RemoveLeftovers(const std::filesystem::path& dir);
 
   // Test hook: called after the temporary file is written and synced, before the rename.
   // A test that wants to simulate a crash ends the process here.
   static void SetBeforeRenameHook(std::function<void(const std::filesystem::path& temp)> hook);
 };
 
-inline bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr) {
-  return AtomicFile::Write(path, bytes, error);
+inline Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+  return AtomicFile::Write(path, bytes);
 }
 
 }  // namespace platform

@@ -17,18 +17,27 @@ std::optional<std::map<std::string, int, std::less<>>>& Cache() {
   return cache;
 }
 
+// A store of a handful of integers is a few hundred bytes; anything this long is not one.
+constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
 std::map<std::string, int, std::less<>>& Store() {
   auto& cache = Cache();
   if (cache) return *cache;
   cache.emplace();
   auto path = DataDir::Path() / kFileName;
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return *cache;
-  std::string error;
-  auto text = AtomicFile::Read(path, &error);
+  const auto type = std::filesystem::symlink_status(path, ec).type();
+  if (type == std::filesystem::file_type::not_found) return *cache;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    // A FIFO, a device or a directory is nothing the game wrote: leave it alone (the next
+    // write replaces the entry) rather than block on it or read it without end.
+    Log::Error("preferences file " + path.string() + " is not a regular file; starting empty");
+    return *cache;
+  }
+  Result<std::string> text = AtomicFile::Read(path, kMaxFileBytes);
   try {
-    if (!text) throw std::runtime_error(error);
-    auto j = nlohmann::json::parse(*text);
+    if (!text) throw std::runtime_error(text.Error());
+    auto j = nlohmann::json::parse(text.Value());
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
     for (auto& [k, v] : j.items()) {
       if (!v.is_number_integer()) throw std::runtime_error("value of \"" + k + "\" is not an integer");
@@ -38,8 +47,9 @@ std::map<std::string, int, std::less<>>& Store() {
     }
   } catch (const std::exception& e) {
     cache->clear();
-    auto aside = AtomicFile::SetAside(path);
-    Log::Error("preferences file " + path.string() + " is damaged (" + e.what() + "); moved to " + aside.string() +
+    Result<std::filesystem::path> aside = AtomicFile::SetAside(path);
+    Log::Error("preferences file " + path.string() + " is damaged (" + e.what() + "); " +
+               (aside ? "moved to " + aside.Value().string() : "it could not be moved aside (" + aside.Error() + ")") +
                ", starting empty");
   }
   return *cache;
@@ -48,9 +58,9 @@ std::map<std::string, int, std::less<>>& Store() {
 void Persist() {
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : Store()) j[k] = v;
-  std::string error;
   auto path = DataDir::Path() / kFileName;
-  if (!WriteFileAtomic(path, j.dump(2) + "\n", &error)) Log::Error("cannot save preferences: " + error);
+  if (Result<void> written = WriteFileAtomic(path, j.dump(2) + "\n"); !written)
+    Log::Error("cannot save preferences: " + written.Error());
 }
 }  // namespace
 

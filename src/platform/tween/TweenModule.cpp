@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void TweenModule::Install(World& world, const Options&) { world.AddSystem(std::make_unique<TweenSystem>()); }
+void TweenModule::Install(World& world) { world.AddSystem(std::make_unique<TweenSystem>()); }
 
 void TweenModule::Register() {}
 

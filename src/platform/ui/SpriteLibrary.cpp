@@ -27,20 +27,21 @@ constexpr std::array<std::string_view, kShapes.size()> kNames = [] {
 }();
 }  // namespace
 
-std::shared_ptr<Sprite> SpriteLibrary::Get(const std::string& name, std::string* error) {
+std::shared_ptr<Sprite> SpriteLibrary::Get(const std::string& name) {
   static std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   for (const auto& [n, shape] : kShapes)
     if (n == name) return cache[name] = std::make_shared<Sprite>(name, shape);
-  if (error) *error = "unknown sprite '" + name + "'";
   return nullptr;
 }
 
 std::span<const std::string_view> SpriteLibrary::Names() { return kNames; }
 
 void SpriteLibrary::RegisterResolver() {
-  AssetRegistry::SetResolver<Sprite>("sprite",
-                                     [](const std::string& name, std::string* error) { return Get(name, error); });
+  AssetRegistry::SetResolver<Sprite>("sprite", [](const std::string& name) -> Result<std::shared_ptr<Sprite>> {
+    if (auto sprite = Get(name)) return sprite;
+    return Failure{"unknown sprite '" + name + "'"};
+  });
 }
 
 }  // namespace platform::ui

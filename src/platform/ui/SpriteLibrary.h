@@ -13,7 +13,7 @@ namespace platform::ui {
 class SpriteLibrary {
  public:
   // Null with `error` set ("unknown sprite 'x'") for a name that has no shape.
-  static std::shared_ptr<Sprite> Get(const std::string& name, std::string* error = nullptr);
+  static std::shared_ptr<Sprite> Get(const std::string& name);
   static std::span<const std::string_view> Names();
   static void RegisterResolver();
 };

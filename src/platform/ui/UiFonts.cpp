@@ -5,10 +5,12 @@
 #include <imgui_internal.h>
 
 #include <array>
-#include <filesystem>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/scene/AssetReader.h"
 
 namespace platform::ui {
 
@@ -27,6 +29,18 @@ std::unordered_map<const ImFontAtlas*, Loaded>& Table() {
   return t;
 }
 
+// The font file's bytes, kept once read. The atlases only borrow them (ImGui would free
+// them with its own allocator otherwise), so they live as long as the program. A failed
+// read is tried again by the next atlas (a test may have pointed the assets elsewhere).
+const std::string* FontBytes() {
+  static std::optional<std::string> kept;
+  if (!kept) {
+    auto bytes = AssetReader::Read(UiFonts::kFontAsset);
+    if (bytes) kept = std::move(bytes).Value();
+  }
+  return kept ? &*kept : nullptr;
+}
+
 // An atlas freed and another made at its address must not inherit its entry.
 Loaded* Lookup(ImFontAtlas* atlas) {
   auto it = Table().find(atlas);
@@ -43,8 +57,9 @@ Loaded* Lookup(ImFontAtlas* atlas) {
 bool UiFonts::AddTo(ImFontAtlas* atlas) {
   if (Loaded* l = Lookup(atlas)) return l->ok;
   auto it = Table().try_emplace(atlas).first;
-  if (!std::filesystem::exists(kFontPath)) {
-    Log::Error(std::string("ui: font not found: ") + kFontPath + "; texts use the built-in font");
+  const std::string* bytes = FontBytes();
+  if (!bytes || bytes->empty() || bytes->size() > static_cast<size_t>(INT32_MAX)) {
+    Log::Error(std::string("ui: cannot read the font ") + kFontAsset + "; texts use the built-in font");
     return false;
   }
   // Latin-1 covers the game's texts; the larger sizes bake fewer pixels per glyph.
@@ -54,9 +69,11 @@ bool UiFonts::AddTo(ImFontAtlas* atlas) {
     cfg.OversampleH = kSizes[i] < 40 ? 2 : 1;
     cfg.OversampleV = 1;
     cfg.PixelSnapH = true;
-    ImFont* f = atlas->AddFontFromFileTTF(kFontPath, kSizes[i], &cfg, kRanges);
+    cfg.FontDataOwnedByAtlas = false;
+    ImFont* f = atlas->AddFontFromMemoryTTF(const_cast<char*>(bytes->data()), static_cast<int>(bytes->size()),
+                                            kSizes[i], &cfg, kRanges);
     if (!f) {
-      Log::Error(std::string("ui: could not read ") + kFontPath);
+      Log::Error(std::string("ui: not a usable font: ") + kFontAsset);
       return false;
     }
     it->second.fonts[i] = f;

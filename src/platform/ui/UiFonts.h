@@ -1,6 +1,7 @@
 #pragma once
-// The UI's letters: DejaVu Sans Bold baked at a few sizes into the ImGui font atlas; a
-// text picks the smallest baked size at least as large as it is drawn and scales down.
+// The UI's letters: DejaVu Sans Bold (an asset, read through the asset reader) baked at
+// a few sizes into the ImGui font atlas; a text picks the smallest baked size at least as
+// large as it is drawn and scales down.
 //
 // The atlas must hold the fonts before its texture is made. The UI system calls
 // EnsureLoaded() at the start of every frame, outside the ImGui frame: the first time it
@@ -14,11 +15,11 @@ namespace platform::ui {
 
 class UiFonts {
  public:
-  static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr const char* kFontAsset = "fonts/DejaVuSans-Bold.ttf";
   static constexpr float kSizes[] = {18, 28, 44, 72};
 
   // Adds the UI fonts to `atlas` once (later calls do nothing). Call outside an ImGui
-  // frame. Returns false when the font file is missing (texts then use ImGui's font).
+  // frame. Returns false when the font asset cannot be read (logged; texts then use ImGui's font).
   static bool AddTo(ImFontAtlas* atlas);
   // For the current ImGui context (if any), outside its frame.
   static void EnsureLoaded();

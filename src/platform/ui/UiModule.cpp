@@ -19,7 +19,7 @@
 
 namespace platform {
 
-void UiModule::Install(World& world, const Options&) { world.AddSystem(std::make_unique<ui::UiSystem>()); }
+void UiModule::Install(World& world) { world.AddSystem(std::make_unique<ui::UiSystem>()); }
 
 void UiModule::Register() {
   using namespace ui;

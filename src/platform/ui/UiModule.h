@@ -1,6 +1,5 @@
 #pragma once
 // Wires the ui module into the frame: its systems and its component and asset types.
-#include "platform/app/Options.h"
 
 namespace platform {
 
@@ -9,7 +8,7 @@ class World;
 class UiModule {
  public:
   // Adds this module's frame systems to a new world.
-  static void Install(World& world, const Options& options);
+  static void Install(World& world);
   // Registers this module's component types and asset resolvers (idempotent).
   static void Register();
 };

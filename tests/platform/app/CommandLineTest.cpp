@@ -46,6 +46,20 @@ TEST(CommandLine, BadInputGivesUsageAndStatusTwo) {
   }
 }
 
+TEST(CommandLine, TheGamesOwnFlagsAreCarriedOnlyWhenDeclared) {
+  const std::vector<GameFlag> flags = {{"--autopilot", "drive"}, {"--demo", "demo"}};
+  auto r = CommandLine::Parse({"--demo", "--headless", "--autopilot"}, flags);
+  ASSERT_TRUE(std::holds_alternative<Options>(r));
+  EXPECT_EQ(std::get<Options>(r).gameFlags, (std::vector<std::string>{"--autopilot", "--demo"}));
+  EXPECT_TRUE(std::get<Options>(r).headless);
+
+  auto none = CommandLine::Parse({}, flags);
+  EXPECT_TRUE(std::get<Options>(none).gameFlags.empty());
+  auto undeclared = CommandLine::Parse({"--autopilot"});
+  ASSERT_TRUE(std::holds_alternative<CommandLineError>(undeclared)) << "the platform has no flag of its own for it";
+  EXPECT_NE(CommandLine::Usage(flags).find("[--autopilot] [--demo]"), std::string::npos);
+}
+
 TEST(Executable, HeadlessRunExitsZeroAndBadOptionExitsTwo) {
   std::string bin = MOWFIELD_BINARY;
   std::string dir = ::testing::TempDir() + "mowfield-exe-test";

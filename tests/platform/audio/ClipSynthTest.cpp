@@ -31,15 +31,15 @@ TEST(ClipSynth, EveryGameSoundResolvesByNameAndUnknownNamesAreErrors) {
   for (const char* name : {"mower_engine", "car_engine", "grass_loop", "ground_loop", "loot_pick", "sale_coin",
                            "wall_break", "horn", "vegetable_hit", "boost_end", "item_pick", "button_click",
                            "car_whoosh"}) {
-    std::string error;
-    auto clip = AssetRegistry::Resolve<AudioClip>(name, &error);
-    ASSERT_TRUE(clip) << name << ": " << error;
-    EXPECT_EQ(clip->Name(), name);
-    EXPECT_EQ(clip, ClipLibrary::Get(name)) << "one shared clip per name";
+    auto clip = AssetRegistry::Resolve<AudioClip>(name);
+    ASSERT_TRUE(clip) << name << ": " << clip.Error();
+    EXPECT_EQ(clip.Value()->Name(), name);
+    EXPECT_EQ(clip.Value(), ClipLibrary::Get(name)) << "one shared clip per name";
   }
-  std::string error;
-  EXPECT_FALSE(AssetRegistry::Resolve<AudioClip>("kazoo", &error));
-  EXPECT_EQ(error, "unknown clip 'kazoo'");
+  auto unknown = AssetRegistry::Resolve<AudioClip>("kazoo");
+  EXPECT_FALSE(unknown);
+  EXPECT_EQ(unknown.Error(), "unknown clip 'kazoo'");
+  EXPECT_EQ(ClipLibrary::Get("kazoo"), nullptr);
   EXPECT_EQ(AssetRegistry::KindName(typeid(AudioClip)), "clip");
 }
 

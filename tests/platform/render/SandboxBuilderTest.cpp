@@ -8,7 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshHolder.h"
-#include "platform/render/PointGrid.h"
+#include "platform/render/DemoGrass.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/SceneHarness.h"
@@ -27,10 +27,10 @@ Summary Summarise(SceneHarness& h) {
   Summary s;
   for (SceneObject* r : h.world().Roots()) s.names.insert(r->Name());
   auto* field = h.world().FindByPath("Field");
-  auto* grid = field ? field->Get<PointGrid>() : nullptr;
-  if (grid && grid->Cloud()) {
-    s.points = grid->Cloud()->Count();
-    s.cut = grid->Cloud()->CountOf(PointSubset::Cut);
+  auto* grass = field ? field->Get<DemoGrass>() : nullptr;
+  if (grass && grass->Cloud()) {
+    s.points = grass->Cloud()->Count();
+    s.cut = grass->Cloud()->CountOf(PointSubset::Cut);
   }
   Screen::SetSize(1280, 720);
   const DrawList& list = h.world().System<RenderSystem>()->BuildDrawList();
@@ -71,7 +71,7 @@ TEST(SandboxBuilder, SceneFileHoldsTheSameSandbox) {
     SceneHarness h;
     auto* loader = h.world().System<SceneLoader>();
     ASSERT_NE(loader, nullptr);
-    LoadStatus status = loader->LoadFileNow(std::string(MOWFIELD_SOURCE_DIR) + "/assets/scenes/sandbox.json");
+    Result<void> status = loader->LoadFileNow(std::string(MOWFIELD_SOURCE_DIR) + "/assets/scenes/sandbox.json");
     ASSERT_TRUE(status) << status.Error();
     loaded = Summarise(h);
   }

@@ -30,16 +30,15 @@ TEST(ShaderSource, EveryShippedShaderStartsWithTheCoreVersionLine) {
   auto dir = std::filesystem::path(MOWFIELD_SOURCE_DIR) / "assets" / "shaders";
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::string error;
-    auto text = ShaderSource::Load(e.path(), &error);
-    ASSERT_TRUE(text) << error;
-    EXPECT_TRUE(text->starts_with("#version 330 core\n")) << e.path();
+    auto text = ShaderSource::Load("shaders/" + e.path().filename().string());
+    ASSERT_TRUE(text) << text.Error();
+    EXPECT_TRUE(text.Value().starts_with("#version 330 core\n")) << e.path();
     ++files;
   }
   EXPECT_GE(files, 6);
-  std::string error;
-  EXPECT_FALSE(ShaderSource::Load(dir / "missing.vert", &error));
-  EXPECT_FALSE(error.empty());
+  auto missing = ShaderSource::Load("shaders/missing.vert");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.Error().find("missing.vert"), std::string::npos);
 }
 
 }  // namespace

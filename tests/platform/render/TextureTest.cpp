@@ -24,8 +24,9 @@ std::vector<uint8_t> Png(int w, int h, const std::vector<uint8_t>& topFirstRgba)
 TEST(Texture, PngRowZeroIsTheBottomRow) {
   // 2 x 2: top row red, green; bottom row blue, white (file order is top first).
   std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-  auto t = Texture::FromPngBytes(Png(2, 2, px));
-  ASSERT_NE(t, nullptr);
+  auto decoded = Texture::FromPngBytes(Png(2, 2, px));
+  ASSERT_TRUE(decoded) << decoded.Error();
+  const auto& t = decoded.Value();
   EXPECT_EQ(t->Width(), 2);
   EXPECT_EQ(t->GetPixel(0, 0), (Color{0, 0, 1, 1}));
   EXPECT_EQ(t->GetPixel(1, 0), (Color{1, 1, 1, 128 / 255.0f}));
@@ -41,15 +42,14 @@ TEST(Texture, PngRowZeroIsTheBottomRow) {
 }
 
 TEST(Texture, BadDataIsAnErrorNotACrash) {
-  LogCapture log;
-  std::string error;
   const std::vector<uint8_t> junk = {0x89, 'P', 'N', 'G', 1, 2, 3};
-  EXPECT_EQ(Texture::FromPngBytes(junk, &error), nullptr);
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(Texture::FromPngBytes({}, &error), nullptr);
-  EXPECT_EQ(Texture::LoadPng("/nonexistent/file.png", &error), nullptr);
-  EXPECT_NE(error.find("/nonexistent/file.png"), std::string::npos);
-  EXPECT_GE(log.Lines().size(), 3u);
+  auto decoded = Texture::FromPngBytes(junk);
+  ASSERT_FALSE(decoded);
+  EXPECT_NE(decoded.Error().find("cannot decode"), std::string::npos);
+  EXPECT_FALSE(Texture::FromPngBytes({}));
+  auto missing = Texture::LoadPng("textures/no-such-file.png");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.Error().find("no-such-file.png"), std::string::npos) << "the failure names the file";
 }
 
 TEST(Texture, SetPixelIgnoresOutsideAndApplyBumpsTheVersion) {

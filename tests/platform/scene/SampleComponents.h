@@ -165,11 +165,8 @@ struct KitchenSink : Behaviour {
 
 inline void RegisterSampleComponents() {
   ComponentRegistry::Register<KitchenSink>("KitchenSink");
-  AssetRegistry::SetResolver<TestClip>("clip", [](const std::string& name, std::string* error) {
-    if (name == "missing") {
-      if (error) *error = "no such clip";
-      return std::shared_ptr<TestClip>();
-    }
+  AssetRegistry::SetResolver<TestClip>("clip", [](const std::string& name) -> Result<std::shared_ptr<TestClip>> {
+    if (name == "missing") return Failure{"no such clip"};
     return std::make_shared<TestClip>(TestClip{name});
   });
   ComponentRegistry::Register<JournalEntry>("JournalEntry");

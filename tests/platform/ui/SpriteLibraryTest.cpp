@@ -13,15 +13,14 @@ namespace {
 TEST(SpriteLibrary, NamesResolveToSharedSpritesAndUnknownOnesAreErrors) {
   SceneHarness h;
   for (const char* name : {"panel", "coin", "key", "carrot", "onion", "radish", "box_open", "box_closed", "star"}) {
-    std::string error;
-    auto s = AssetRegistry::Resolve<ui::Sprite>(name, &error);
-    ASSERT_TRUE(s) << name << ": " << error;
-    EXPECT_EQ(s->Name(), name);
-    EXPECT_EQ(s, ui::SpriteLibrary::Get(name));
+    auto s = AssetRegistry::Resolve<ui::Sprite>(name);
+    ASSERT_TRUE(s) << name << ": " << s.Error();
+    EXPECT_EQ(s.Value()->Name(), name);
+    EXPECT_EQ(s.Value(), ui::SpriteLibrary::Get(name));
   }
-  std::string error;
-  EXPECT_FALSE(AssetRegistry::Resolve<ui::Sprite>("unicorn", &error));
-  EXPECT_EQ(error, "unknown sprite 'unicorn'");
+  auto unknown = AssetRegistry::Resolve<ui::Sprite>("unicorn");
+  EXPECT_FALSE(unknown);
+  EXPECT_EQ(unknown.Error(), "unknown sprite 'unicorn'");
   EXPECT_TRUE(ui::SpriteLibrary::Get("coin")->KeepsAspect());
   EXPECT_FALSE(ui::SpriteLibrary::Get("panel")->KeepsAspect());
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A field of grass points for test scenes and tools: fills the MeshHolder on its object
-// with the uncut view of a grid of points (`density` per unit along x and z over `size`,
-// centred on the object), and the MeshHolder of `cutView`, when given, with the cut view
-// of the same cloud. Points vary in colour (soft patches) and height.
+// Demo grass for test scenes and tools: fills the MeshHolder on its object with the uncut
+// view of evenly spaced points (`density` per unit along x and z over `size`, centred on
+// the object), and the MeshHolder of `cutView`, when given, with the cut view of the same
+// cloud. Points vary in colour (soft patches) and height.
 // The game's grass fields build their own points; this is the renderer's test field.
 #include <memory>
 
@@ -17,7 +17,7 @@ namespace platform {
 
 class SceneObject;
 
-class PointGrid : public Component {
+class DemoGrass : public Component {
  public:
   Vector2 size{10, 10};
   int density = 10;

@@ -1,4 +1,4 @@
-#include "platform/render/PointGrid.h"
+#include "platform/render/DemoGrass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +32,11 @@ float Noise(float x, float y, uint32_t salt) {
 
 }  // namespace
 
-void PointGrid::OnCreate() {
+void DemoGrass::OnCreate() {
   int nx = density > 0 && size.x > 0 ? static_cast<int>(std::ceil(size.x * density)) : 0;
   int nz = density > 0 && size.y > 0 ? static_cast<int>(std::ceil(size.y * density)) : 0;
   if (static_cast<int64_t>(nx) * nz > (1 << 24)) {
-    Log::Error(Owner().Path() + ": PointGrid: more than 16M points asked for; none made");
+    Log::Error(Owner().Path() + ": DemoGrass: more than 16M points asked for; none made");
     nx = nz = 0;
   }
   cloud_ = PointCloud::Create(static_cast<uint32_t>(nx * nz));
@@ -65,7 +65,7 @@ void PointGrid::OnCreate() {
     mesh->SetPointView(cloud_, PointSubset::Uncut);
     holder->SetMesh(std::move(mesh));
   } else {
-    Log::Error(Owner().Path() + ": PointGrid needs a MeshHolder on its object");
+    Log::Error(Owner().Path() + ": DemoGrass needs a MeshHolder on its object");
   }
   if (cutView) {
     if (auto* holder = cutView->Get<MeshHolder>()) {
@@ -73,13 +73,13 @@ void PointGrid::OnCreate() {
       mesh->SetPointView(cloud_, PointSubset::Cut);
       holder->SetMesh(std::move(mesh));
     } else {
-      Log::Error(Owner().Path() + ": PointGrid: cutView " + cutView->Path() + " has no MeshHolder");
+      Log::Error(Owner().Path() + ": DemoGrass: cutView " + cutView->Path() + " has no MeshHolder");
     }
   }
   if (cutRadius > 0) CutWithin(cutSpot, cutRadius);
 }
 
-int PointGrid::CutWithin(Vector3 worldCenter, float radius) {
+int DemoGrass::CutWithin(Vector3 worldCenter, float radius) {
   if (!cloud_) return 0;
   Matrix4 toWorld = Owner().LocalToWorld();
   int cut = 0;
@@ -96,7 +96,7 @@ int PointGrid::CutWithin(Vector3 worldCenter, float radius) {
   return cut;
 }
 
-void PointGrid::Describe(Fields& f) {
+void DemoGrass::Describe(Fields& f) {
   f.Field("size", size);
   f.Field("density", density);
   f.Field("color", color);

@@ -7,7 +7,7 @@
 #include "platform/core/Layers.h"
 #include "platform/render/MeshHolder.h"
 #include "platform/scene/Template.h"
-#include "support/SceneHarness.h"
+#include "gamesupport/GameHarness.h"
 
 namespace platform::testing {
 
@@ -26,7 +26,7 @@ struct FieldSpec {
 };
 
 // A live field built the way a scene builds it: every field set before creation.
-inline GrassDrawer& MakeField(SceneHarness& h, const FieldSpec& layout) {
+inline GrassDrawer& MakeField(GameHarness& h, const FieldSpec& layout) {
   SceneObject& o = h.world().CreateUnbornObject(layout.name, layout.parent);
   o.SetLayer(Layers::kGrass);
   o.SetLocalPosition(layout.position);

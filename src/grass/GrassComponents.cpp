@@ -1,0 +1,14 @@
+#include "grass/GrassComponents.h"
+
+#include "grass/ChekerGround.h"
+#include "grass/Cutter.h"
+#include "grass/GrassDrawer.h"
+#include "platform/scene/ComponentRegistry.h"
+
+using platform::ComponentRegistry;
+
+void GrassComponents::Register() {
+  ComponentRegistry::Register<GrassDrawer>("GrassDrawer");
+  ComponentRegistry::Register<Cutter>("Cutter");
+  ComponentRegistry::Register<ChekerGround>("ChekerGround");
+}

@@ -1,0 +1,20 @@
+#include "world/WorldComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "world/CFX_AutoDestructShuriken.h"
+#include "world/Conteiner.h"
+#include "world/Items.h"
+#include "world/LootCoast.h"
+#include "world/LootDrop.h"
+#include "world/TakerLoot.h"
+
+using platform::ComponentRegistry;
+
+void WorldComponents::Register() {
+  ComponentRegistry::Register<Items>("Items");
+  ComponentRegistry::Register<LootDrop>("LootDrop");
+  ComponentRegistry::Register<TakerLoot>("TakerLoot");
+  ComponentRegistry::Register<CFX_AutoDestructShuriken>("CFX_AutoDestructShuriken");
+  ComponentRegistry::Register<Conteiner>("Conteiner");
+  ComponentRegistry::Register<LootCoast>("LootCoast");
+}
