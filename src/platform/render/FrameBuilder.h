@@ -13,6 +13,8 @@
 namespace platform {
 
 class FxSystem;
+class Mesh;
+struct Material;
 class RenderRegistry;
 
 class FrameBuilder {
@@ -28,7 +30,19 @@ class FrameBuilder {
     float distance;
     DrawList::GrassItem item;
   };
+  // A visible opaque drawer, waiting for its batch's place in the instance list.
+  struct Pending {
+    uint32_t batch;
+    DrawList::MeshInstance instance;
+  };
+  uint32_t BatchFor(Mesh* mesh, const Material& material, const Matrix4& model, DrawList& out);
+  void EmitBatches(DrawList& out);
+
   std::vector<Camera*> cameras_;
+  std::vector<Pending> pending_;
+  std::vector<DrawList::MeshItem> batches_;
+  std::vector<uint32_t> batchFill_;
+  std::vector<uint32_t> table_;  // open addressing: batch index + 1, 0 empty
   std::vector<Candidate> candidates_;
   std::unordered_set<uint64_t> badMeshes_;  // serials already logged
 };

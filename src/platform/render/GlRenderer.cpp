@@ -101,6 +101,7 @@ struct GlRenderer::GpuMesh {
   GLsizei count = 0;
   bool indexed = false;
   uint64_t lastFrame = 0;
+  bool instanced = false;  // the instance attributes are set up on its array
 };
 
 struct GlRenderer::GpuCloud {
@@ -136,6 +137,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &quadVbo_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteVertexArrays(1, &particleVao_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -409,6 +411,7 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   }  // left by others (ImGui's back end on ES leaves one each frame)
   for (PointCloud* cloud : list.clouds) Upload(*cloud, bytes);
   UploadParticles(list, bytes);
+  UploadInstances(list, bytes);
 
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
@@ -445,15 +448,18 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
       }
     };
     auto drawMesh = [&](const DrawList::MeshItem& item) {
+      if (item.instanceCount == 0) return;
       Program* p = ProgramFor(item.material->shader, false);
       use(p);
       GpuMesh* g = Upload(*item.mesh, bytes);
       SetMaterial(*p, *item.material, item.model);
       glBindVertexArray(g->vao);
+      BindInstances(*g, item.firstInstance);
+      auto n = static_cast<GLsizei>(item.instanceCount);
       if (g->indexed)
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, n);
       else
-        glDrawArrays(GL_TRIANGLES, 0, g->count);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, g->count, n);
     };
 
     glEnable(GL_CULL_FACE);
@@ -507,6 +513,38 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
     Log::Error(std::string("renderer: GL error ") + code + " while drawing");
   }
   return bytes;
+}
+
+void GlRenderer::UploadInstances(const DrawList& list, int64_t& bytes) {
+  if (list.instances.empty()) return;
+  if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  // As for particles: a fresh store each frame, grown by doubling.
+  if (list.instances.size() > instanceCapacity_)
+    instanceCapacity_ = std::max({list.instances.size(), instanceCapacity_ * 2, kMinParticleCapacity});
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(DrawList::MeshInstance)), nullptr,
+               GL_STREAM_DRAW);
+  GLsizeiptr size = static_cast<GLsizeiptr>(list.instances.size() * sizeof(DrawList::MeshInstance));
+  glBufferSubData(GL_ARRAY_BUFFER, 0, size, list.instances.data());
+  bytes += size;
+}
+
+void GlRenderer::BindInstances(GpuMesh& g, uint32_t first) {
+  // Locations 4..7: the model matrix by column; 8: the colour.
+  if (!g.instanced) {
+    g.instanced = true;
+    for (GLuint a = 4; a <= 8; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  using Instance = DrawList::MeshInstance;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const char* base = reinterpret_cast<const char*>(static_cast<uintptr_t>(first) * sizeof(Instance));
+  constexpr GLsizei kStride = sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kStride, base + offsetof(Instance, model) + c * 4 * sizeof(float));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kStride, base + offsetof(Instance, color));
 }
 
 void GlRenderer::UploadParticles(const DrawList& list, int64_t& bytes) {

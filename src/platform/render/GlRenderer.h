@@ -47,6 +47,8 @@ class GlRenderer {
   void UsePass(Program& p, const DrawList& list, const DrawList::Pass& pass, float time);
   void SetMaterial(Program& p, const Material& m, const Matrix4& model);
   void UploadParticles(const DrawList& list, int64_t& bytes);
+  void UploadInstances(const DrawList& list, int64_t& bytes);
+  void BindInstances(GpuMesh& g, uint32_t first);
   void DrawParticles(const DrawList& list, const DrawList::Pass& pass, float time);
   void Sweep();
 
@@ -62,6 +64,8 @@ class GlRenderer {
   unsigned quadVbo_ = 0;  // a sprite's four corners
   unsigned particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;  // sprites the particle buffer holds
+  unsigned instanceVbo_ = 0;     // the frame's mesh instances, streamed
+  size_t instanceCapacity_ = 0;
   unsigned whiteTexture_ = 0;
   uint64_t frame_ = 0;
   std::vector<PointCloud::SlotRange> ranges_;
