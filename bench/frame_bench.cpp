@@ -3,7 +3,9 @@
 // tweens) is timed on its own; the figures are the median and the 99th percentile of the
 // first 20 seconds and of seconds 100 to 120, when the level holds what two minutes of
 // mowing leave behind. Late p99 over early p99 is the measure of a frame that grows with
-// what is done rather than with what changes.
+// what is done rather than with what changes. The argument, when not 0, overrides the
+// fields' loot threshold: /5 is the level's old tuning, a piece every 5 cut points (about
+// 4,000 pieces), kept as the stress case.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
 #include "platform/storage/DataDir.h"
+#include "grass/GrassDrawer.h"
 #include "vehicle/Autopilot.h"
 
 namespace {
@@ -60,6 +63,8 @@ void BM_FirstLevelAutopilot(benchmark::State& state) {
     Systems::Install(world, options);
     SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
     world.Step(kFrame);
+    if (state.range(0) > 0)
+      for (GrassDrawer* field : world.FindAll<GrassDrawer>()) field->needCoundCreateLoot = static_cast<int>(state.range(0));
     world.FindFirst<Autopilot>()->Engage();
     std::vector<double> early, late;
     size_t objects20 = 0, objects120 = 0;
@@ -84,7 +89,7 @@ void BM_FirstLevelAutopilot(benchmark::State& state) {
   DataDir::ClearOverride();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_FirstLevelAutopilot)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FirstLevelAutopilot)->Arg(0)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -27,7 +27,9 @@
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
 #include "platform/storage/DataDir.h"
+#include "grass/GrassDrawer.h"
 #include "vehicle/Autopilot.h"
+#include "world/LootDrop.h"
 
 
 namespace {
@@ -87,6 +89,8 @@ void BM_SubmitFirstLevelAfterAutopilot(benchmark::State& state) {
     Systems::Install(world, options);
     SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
     world.Step(kFrame);
+    if (state.range(0) > 0)
+      for (GrassDrawer* field : world.FindAll<GrassDrawer>()) field->needCoundCreateLoot = static_cast<int>(state.range(0));
     world.FindFirst<Autopilot>()->Engage();
     for (int f = 0; f < 60 * 60; ++f) world.Step(kFrame);
     auto* render = world.System<RenderSystem>();
@@ -99,13 +103,14 @@ void BM_SubmitFirstLevelAfterAutopilot(benchmark::State& state) {
     state.counters["drawCalls"] = c.drawCalls;
     state.counters["meshes"] = c.meshes;
     state.counters["culledMeshes"] = c.culledMeshes;
+    state.counters["pieces"] = static_cast<double>(world.FindAll<LootDrop>().size());
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
     world.DestroyAll();
   }
   DataDir::ClearOverride();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SubmitFirstLevelAfterAutopilot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SubmitFirstLevelAfterAutopilot)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 // A 100 x 100 unit field at 10 points per unit; brushes of radius 1.5 (about 700 points)
 // laid out in rows 3 units apart, each cut once.
