@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
@@ -138,6 +139,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &particleVbo_);
   glDeleteVertexArrays(1, &particleVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  ReleaseTarget();
   glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -413,6 +415,9 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   UploadParticles(list, bytes);
   UploadInstances(list, bytes);
 
+  bool multisampled = PrepareTarget(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msFbo_ : 0);
+  if (multisampled && !gles_) glEnable(GL_MULTISAMPLE);  // ES has no switch: it always samples
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
@@ -503,6 +508,13 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glViewport(0, 0, width, height);
+  if (multisampled) {
+    // Resolve into the back buffer, where the UI and a screenshot read it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   if (frame_ % 120 == 0) Sweep();
   // A GL error here is a renderer bug; say so once per kind instead of every frame.
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
@@ -513,6 +525,55 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
     Log::Error(std::string("renderer: GL error ") + code + " while drawing");
   }
   return bytes;
+}
+
+bool GlRenderer::PrepareTarget(int width, int height) {
+  if (maxSamples_ == 0) {
+    GLint max = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &max);
+    maxSamples_ = std::max(1, static_cast<int>(max));
+  }
+  int samples = std::clamp(wantSamples_, 1, maxSamples_);
+  samples_ = samples;
+  if (samples <= 1 || width <= 0 || height <= 0) {
+    ReleaseTarget();
+    samples_ = 1;
+    return false;
+  }
+  if (msFbo_ && msWidth_ == width && msHeight_ == height && msSamples_ == samples) return true;
+  ReleaseTarget();
+  glGenFramebuffers(1, &msFbo_);
+  glGenRenderbuffers(1, &msColor_);
+  glGenRenderbuffers(1, &msDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Log::Error("renderer: no multisampled target of " + std::to_string(samples) + " samples; drawing without");
+    ReleaseTarget();
+    wantSamples_ = 1;
+    samples_ = 1;
+    return false;
+  }
+  msWidth_ = width;
+  msHeight_ = height;
+  msSamples_ = samples;
+  return true;
+}
+
+void GlRenderer::ReleaseTarget() {
+  if (!msFbo_) return;
+  glDeleteFramebuffers(1, &msFbo_);
+  glDeleteRenderbuffers(1, &msColor_);
+  glDeleteRenderbuffers(1, &msDepth_);
+  msFbo_ = msColor_ = msDepth_ = 0;
+  msWidth_ = msHeight_ = msSamples_ = 0;
 }
 
 void GlRenderer::UploadInstances(const DrawList& list, int64_t& bytes) {

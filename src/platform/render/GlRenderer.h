@@ -30,6 +30,11 @@ class GlRenderer {
   // Draws into the default framebuffer of `width` x `height` pixels; returns the bytes
   // sent to the GPU for meshes and instances.
   int64_t Draw(const DrawList& list, int width, int height, float time);
+  // Multisampling of the scene (not of the UI drawn over it): 0 or 1 is off, otherwise the
+  // samples a pixel (clamped to what the GPU offers). May change between frames.
+  void SetSamples(int samples) { wantSamples_ = samples; }
+  // What the last frame used (1 when off).
+  int Samples() const { return samples_; }
   // The back buffer as RGBA rows, bottom row first.
   bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
 
@@ -51,6 +56,8 @@ class GlRenderer {
   void BindInstances(GpuMesh& g, uint32_t first);
   void DrawParticles(const DrawList& list, const DrawList::Pass& pass, float time);
   void Sweep();
+  bool PrepareTarget(int width, int height);
+  void ReleaseTarget();
 
   bool gles_ = false;
   std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
@@ -68,6 +75,10 @@ class GlRenderer {
   size_t instanceCapacity_ = 0;
   unsigned whiteTexture_ = 0;
   uint64_t frame_ = 0;
+  // The multisampled target the scene draws into, resolved into the back buffer.
+  int wantSamples_ = 4, samples_ = 1, maxSamples_ = 0;
+  unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+  int msWidth_ = 0, msHeight_ = 0, msSamples_ = 0;
   std::vector<PointCloud::SlotRange> ranges_;
 };
 
