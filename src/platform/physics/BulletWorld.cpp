@@ -438,6 +438,11 @@ void BulletWorld::Sync(std::vector<Collider*>* staleColliders, std::vector<Rigid
     for (ObjectId id : changes_)
       if (auto* o = dynamic_cast<SceneObject*>(Object::Resolve(id))) MarkChanged(*o);
   }
+  // In list order, as a walk over every member would meet them: Bullet's results depend on
+  // the order objects are updated in (its tree and pair order), so a run stays the same.
+  auto bySlot = [](const auto* a, const auto* b) { return a->slot < b->slot; };
+  std::sort(dirtyBodies_.begin(), dirtyBodies_.end(), bySlot);
+  std::sort(dirtyColliders_.begin(), dirtyColliders_.end(), bySlot);
   // A member found dead by a sync without a stale list stays listed for the next one.
   size_t keptBodies = 0;
   for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
