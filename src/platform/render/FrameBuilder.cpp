@@ -81,6 +81,22 @@ DrawList::MeshInstance InstanceOf(const Matrix4& model, const Material& material
 
 }  // namespace
 
+Matrix4 FrameBuilder::WorldOf(const SceneObject& o) {
+  constexpr size_t kSlots = 4096;
+  if (matrices_.size() != kSlots) matrices_.assign(kSlots, {});
+  Matrix4 local = Matrix4::TRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale());
+  const SceneObject* parent = o.Parent();
+  if (!parent) return local;
+  CachedMatrix& slot = matrices_[MixBits(reinterpret_cast<uintptr_t>(parent)) & (kSlots - 1)];
+  if (slot.object != parent || slot.build != build_) {
+    Matrix4 world = WorldOf(*parent);  // may reuse this slot on the way up
+    CachedMatrix& again = matrices_[MixBits(reinterpret_cast<uintptr_t>(parent)) & (kSlots - 1)];
+    again = {parent, build_, world};
+    return world * local;
+  }
+  return slot.world * local;
+}
+
 uint32_t FrameBuilder::BatchFor(Mesh* mesh, const Material& material, const Matrix4& model, DrawList& out) {
   (void)out;
   if (table_.size() < 2 * (batches_.size() + 1)) {
@@ -136,6 +152,7 @@ void FrameBuilder::EmitBatches(DrawList& out) {
 
 void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQuality quality, DrawList& out) {
   out.Clear();
+  ++build_;
   GatherLighting(registry, out.lighting);
 
   cameras_.clear();
@@ -164,7 +181,7 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQual
       if (!holder) continue;
       Mesh* mesh = holder->GetMesh().get();
       if (!mesh) continue;
-      Matrix4 model = drawer->Owner().LocalToWorld();
+      Matrix4 model = WorldOf(drawer->Owner());
 
       if (mesh->Topology() == MeshTopology::Points) {
         PointCloud* cloud = mesh->PointsForDrawing().get();

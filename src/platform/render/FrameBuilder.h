@@ -14,6 +14,7 @@ namespace platform {
 
 class FxSystem;
 class Mesh;
+class SceneObject;
 struct Material;
 class RenderRegistry;
 
@@ -35,9 +36,20 @@ class FrameBuilder {
     uint32_t batch;
     DrawList::MeshInstance instance;
   };
+  // An object's local-to-world matrix, its ancestors' taken from a cache that lives for one
+  // Build: a stack of pieces under one parent multiplies the parent's chain once, not once
+  // a piece. The same product as SceneObject::LocalToWorld.
+  Matrix4 WorldOf(const SceneObject& o);
   uint32_t BatchFor(Mesh* mesh, const Material& material, const Matrix4& model, DrawList& out);
   void EmitBatches(DrawList& out);
 
+  struct CachedMatrix {
+    const SceneObject* object = nullptr;
+    uint64_t build = 0;
+    Matrix4 world;
+  };
+  std::vector<CachedMatrix> matrices_;
+  uint64_t build_ = 0;
   std::vector<Camera*> cameras_;
   std::vector<Pending> pending_;
   std::vector<DrawList::MeshItem> batches_;
