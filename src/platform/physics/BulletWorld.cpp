@@ -167,6 +167,7 @@ void BulletWorld::AddBody(RigidBody& rb) {
   b.slot = bodies_.size();
   rb.proxy_ = &b;
   bodies_.push_back(std::move(owned));
+  simulated_.push_back(0);
   if (!scene_) scene_ = &rb.GetWorld();
   ApplyBodySettings(b);
   if (b.dynamic) {
@@ -192,6 +193,8 @@ void BulletWorld::RemoveBody(RigidBody& rb) {
     if (p->owner == b) Refresh(*p, true);
   size_t slot = b->slot;
   std::swap(bodies_[slot], bodies_.back());
+  simulated_[slot] = simulated_.back();
+  simulated_.pop_back();
   bodies_[slot]->slot = slot;
   bodies_.pop_back();
 }
@@ -354,6 +357,7 @@ void BulletWorld::ApplyBodySettings(BodyProxy& b) {
     b.parked = true;
     Unwatch(b, rb.Owner());
     b.awake = false;
+    simulated_[b.slot] = 0;
     return;
   }
   if (b.parked) {
@@ -370,6 +374,7 @@ void BulletWorld::ApplyBodySettings(BodyProxy& b) {
     body.forceActivationState(DISABLE_DEACTIVATION);
   }
   b.awake = b.dynamic;
+  simulated_[b.slot] = b.dynamic ? 1 : 0;
 }
 
 void BulletWorld::WakeTouching(const btCollisionObject& object) {
@@ -523,9 +528,11 @@ void BulletWorld::Step(float dt) {
 }
 
 void BulletWorld::WriteBack() {
-  for (auto& owned : bodies_) {
-    BodyProxy& b = *owned;
-    if (!b.dynamic || b.parked) continue;
+  // A flag a body, in list order: the kinematic and parked ones (a bag's stack) are
+  // skipped without touching their proxies.
+  for (size_t i = 0; i < simulated_.size(); ++i) {
+    if (!simulated_[i]) continue;
+    BodyProxy& b = *bodies_[i];
     bool awake = b.body->isActive();
     // The step that puts a body to sleep still moved it.
     if (!awake && !b.awake) continue;

@@ -103,6 +103,7 @@ class BulletWorld {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
+  std::vector<uint8_t> simulated_;  // by slot: dynamic and in the Bullet world
   World* scene_ = nullptr;  // whose watched changes we take
   std::vector<ObjectId> changes_;
   std::vector<ColliderProxy*> dirtyColliders_;

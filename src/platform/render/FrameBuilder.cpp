@@ -97,8 +97,7 @@ Matrix4 FrameBuilder::WorldOf(const SceneObject& o) {
   return slot.world * local;
 }
 
-uint32_t FrameBuilder::BatchFor(Mesh* mesh, const Material& material, const Matrix4& model, DrawList& out) {
-  (void)out;
+uint32_t FrameBuilder::BatchFor(Mesh* mesh, const Material& material, const Matrix4& model) {
   if (table_.size() < 2 * (batches_.size() + 1)) {
     // Grow and re-file what is there (rare: the table keeps its size across frames).
     table_.assign(std::max<size_t>(64, table_.size() * 4), 0);
@@ -253,7 +252,7 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQual
         out.blended.push_back(item);
         ++out.counts.meshes;
       } else {
-        pending_.push_back({BatchFor(mesh, drawer->material, model, out), InstanceOf(model, drawer->material)});
+        pending_.push_back({BatchFor(mesh, drawer->material, model), InstanceOf(model, drawer->material)});
       }
       size_t indices = mesh->Indices().empty() ? mesh->Vertices().size() : mesh->Indices().size();
       out.counts.triangles += static_cast<int64_t>(indices / 3);

@@ -40,7 +40,7 @@ class FrameBuilder {
   // Build: a stack of pieces under one parent multiplies the parent's chain once, not once
   // a piece. The same product as SceneObject::LocalToWorld.
   Matrix4 WorldOf(const SceneObject& o);
-  uint32_t BatchFor(Mesh* mesh, const Material& material, const Matrix4& model, DrawList& out);
+  uint32_t BatchFor(Mesh* mesh, const Material& material, const Matrix4& model);
   void EmitBatches(DrawList& out);
 
   struct CachedMatrix {
