@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -56,7 +57,7 @@ struct LootField {
   std::vector<ReportCounter*> counters;
   CharacterBody* vehicle = nullptr;
 
-  explicit LootField(int triggers = 20) {
+  explicit LootField(int triggers = 20, int count = kBoxes) {
     world.MakeCurrent();
     PhysicsModule::Install(world);
     physics = world.System<PhysicsSystem>();
@@ -64,8 +65,8 @@ struct LootField {
     ground.SetLayer(8);
     ground.SetPosition({0, -0.5f, 0});
     ground.Add<BoxCollider>().size = {200, 1, 200};
-    // 25 x 20 boxes, 0.6 apart, dropped from just above the ground.
-    for (int i = 0; i < kBoxes; ++i) {
+    // Rows of 25 boxes, 0.6 apart, dropped from just above the ground (500: 25 x 20).
+    for (int i = 0; i < count; ++i) {
       auto& o = world.CreateObject("loot");
       o.SetPosition({-7.5f + 0.6f * static_cast<float>(i % 25), 0.3f, -6 + 0.6f * static_cast<float>(i / 25)});
       o.Add<BoxCollider>().size = {0.3f, 0.3f, 0.3f};
@@ -131,6 +132,65 @@ void BM_PhysicsStepAwake(benchmark::State& state) {
   state.counters["asleep"] = field.Sleeping();
 }
 BENCHMARK(BM_PhysicsStepAwake)->Unit(benchmark::kMicrosecond);
+
+// 4,000 pieces at rest on the ground against the 500 awake ones above: sleeping pieces
+// should cost next to nothing, so this should not exceed BM_PhysicsStepAwake.
+void BM_PhysicsStepResting4000(benchmark::State& state) {
+  LootField field(20, 4000);
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    field.physics->OnPhysicsWorldStep(kStep);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["asleep"] = field.Sleeping();
+}
+BENCHMARK(BM_PhysicsStepResting4000)->Unit(benchmark::kMicrosecond);
+
+// The loot stacked in a bag: N pieces, each a kinematic body whose box collider is
+// switched off, parented to slots of a kinematic carrier that moves every step (with the
+// vehicle's character body beside it). /0 is the same scene without the pieces; the
+// pieces should add next to nothing to it.
+void BM_PhysicsStepCarried(benchmark::State& state) {
+  LootField field;
+  auto& carrier = field.world.CreateObject("carrier");
+  carrier.SetPosition({0, 1, 12});
+  carrier.Add<BoxCollider>().size = {1, 0.2f, 1};
+  carrier.Add<RigidBody>().SetKinematic(true);
+  std::vector<SceneObject*> slots;
+  for (int i = 0; i < 6; ++i) {
+    auto& slot = field.world.CreateObject("slot", &carrier);
+    slot.SetLocalPosition({-0.35f + 0.35f * static_cast<float>(i % 3), 0, i < 3 ? -0.18f : 0.18f});
+    slots.push_back(&slot);
+  }
+  const int pieces = static_cast<int>(state.range(0));
+  for (int i = 0; i < pieces; ++i) {
+    auto& o = field.world.CreateObject("piece", slots[static_cast<size_t>(i % 6)]);
+    o.SetLocalPosition({0, 0.1f * static_cast<float>(i / 6), 0});
+    o.SetLocalScale({0.5f, 0.5f, 0.5f});
+    auto& rb = o.Add<RigidBody>();
+    rb.SetKinematic(true);
+    rb.SetUseGravity(false);
+    o.Add<BoxCollider>().size = {0.3f, 0.14f, 0.3f};
+    o.Get<BoxCollider>()->SetEnabled(false);
+  }
+  field.physics->OnPhysicsWorldStep(kStep);
+  uint64_t allocations = 0;
+  float t = 0;
+  for (auto _ : state) {
+    t += kStep;
+    carrier.SetPosition({8 * std::sin(t * 0.5f), 1, 12 + 3 * std::cos(t * 0.5f)});
+    carrier.SetRotation(Quaternion::Euler(0, t * 30, 0));
+    field.vehicle->Move({0.05f * std::cos(t), 0, 0});
+    uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    field.physics->OnPhysicsWorldStep(kStep);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["pieces"] = pieces;
+}
+BENCHMARK(BM_PhysicsStepCarried)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // The ground checker's cast: straight down onto grass or ground, unlimited.
 void BM_CastRayDown(benchmark::State& state) {

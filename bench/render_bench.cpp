@@ -20,6 +20,15 @@
 #include "platform/render/PointCloud.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SandboxBuilder.h"
+#include "GameRegistration.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/scene/AssetDir.h"
+#include "platform/scene/SceneList.h"
+#include "platform/storage/DataDir.h"
+#include "grass/GrassDrawer.h"
+#include "vehicle/Autopilot.h"
+#include "world/LootDrop.h"
 
 
 namespace {
@@ -49,6 +58,53 @@ void BM_SubmitSandbox(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "low" : state.range(0) == 1 ? "medium" : "high");
 }
 BENCHMARK(BM_SubmitSandbox)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The first level after 60 s of a seeded autopilot (the loot of a minute's mowing lying
+// about and stacked in the bag), submitted from the main camera each iteration: the draw
+// calls it costs and the CPU time of building them. No GL: the GL side's cost follows the
+// draw call count.
+void BM_SubmitFirstLevelAfterAutopilot(benchmark::State& state) {
+  Log::SetEcho(false);
+  auto dir = std::filesystem::temp_directory_path() / "mowfield-render-bench";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  DataDir::Override(dir);
+  Application::SetHeadless(true);
+  Screen::SetSize(1280, 720);
+  Systems::RegisterComponents();
+  GameRegistration::RegisterAll();
+  Input::Reset();
+  Time::Reset();
+  Random::Seed(11);
+  constexpr float kFrame = 1.0f / 60.0f;
+  {
+    World world;
+    world.MakeCurrent();
+    Systems::Install(world);
+    SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
+    world.Step(kFrame);
+    if (state.range(0) > 0)
+      for (GrassDrawer* field : world.FindAll<GrassDrawer>()) field->needCoundCreateLoot = static_cast<int>(state.range(0));
+    world.FindFirst<Autopilot>()->Engage();
+    for (int f = 0; f < 60 * 60; ++f) world.Step(kFrame);
+    auto* render = world.System<RenderSystem>();
+    render->BuildDrawList();
+    uint64_t before = gAllocations.load();
+    for (auto _ : state) benchmark::DoNotOptimize(&render->BuildDrawList());
+    const auto& c = render->BuildDrawList().counts;
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / state.iterations());
+    state.counters["drawCalls"] = c.drawCalls;
+    state.counters["meshes"] = c.meshes;
+    state.counters["culledMeshes"] = c.culledMeshes;
+    state.counters["pieces"] = static_cast<double>(world.FindAll<LootDrop>().size());
+    state.counters["objects"] = static_cast<double>(world.ObjectCount());
+    world.DestroyAll();
+  }
+  DataDir::ClearOverride();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SubmitFirstLevelAfterAutopilot)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 // A 100 x 100 unit field at 10 points per unit; brushes of radius 1.5 (about 700 points)
 // laid out in rows 3 units apart, each cut once.

@@ -7,15 +7,11 @@
 #include <variant>
 #include <vector>
 
-#include "collection/CollectionComponents.h"
-#include "grass/GrassComponents.h"
+#include "GameRegistration.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "save/SaveTool.h"
-#include "ui/UiComponents.h"
 #include "vehicle/Autopilot.h"
-#include "vehicle/VehicleComponents.h"
-#include "world/WorldComponents.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,10 +25,6 @@ int main(int argc, char** argv) {
   auto& options = std::get<platform::Options>(parsed);
   if (std::ranges::find(options.gameFlags, Autopilot::kFlag) != options.gameFlags.end())
     options.headlessSeconds = Autopilot::kHeadlessSeconds;
-  GrassComponents::Register();
-  VehicleComponents::Register();
-  WorldComponents::Register();
-  CollectionComponents::Register();
-  UiComponents::Register();
+  GameRegistration::RegisterAll();
   return platform::Engine::Run(options);
 }

@@ -4,7 +4,6 @@ in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;
 
-uniform vec4 u_Color;        // linear
 uniform sampler2D u_MainTex;
 uniform float u_HasTexture;
 uniform vec3 u_Eye;
@@ -20,7 +19,7 @@ uniform float u_FogEnd;
 out vec4 o_Color;
 
 void main() {
-  vec4 albedo = u_Color * v_Color;
+  vec4 albedo = v_Color;  // the instance's colour times the vertex colour
   if (u_HasTexture > 0.5) {
     vec4 t = texture(u_MainTex, v_UV);
     albedo *= vec4(pow(t.rgb, vec3(2.2)), t.a);

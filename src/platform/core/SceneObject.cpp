@@ -55,6 +55,16 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
   for (SceneObject* c : children) c->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
+void SceneObject::AddWatch(int delta) {
+  for (SceneObject* s = this; s; s = s->parent_) s->watchedBelow_ = static_cast<uint32_t>(static_cast<int64_t>(s->watchedBelow_) + delta);
+}
+
+void SceneObject::Notify() {
+  if (watchedBelow_ == 0 || changeQueued_) return;
+  changeQueued_ = true;
+  world_->watchedChanges_.push_back(Id());
+}
+
 Matrix4 SceneObject::LocalToWorld() const {
   Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
   return parent_ ? parent_->LocalToWorld() * local : local;
@@ -91,12 +101,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   Vector3 pos = Position();
   Quaternion rot = Rotation();
   Vector3 scale = LossyScale();
+  // The watchers below move with the subtree.
+  const int watched = static_cast<int>(watchedBelow_);
+  if (watched && parent_) parent_->AddWatch(-watched);
   world_->Unlink(*this);
   parent_ = parent;
   if (parent)
     parent->children_.push_back(this);
   else
     world_->roots_.push_back(this);
+  if (watched && parent) parent->AddWatch(watched);
   if (keepWorld) {
     SetPosition(pos);
     SetRotation(rot);

@@ -28,6 +28,7 @@ class SceneObject : public Object {
   void SetLayer(int layer) {
     assert(layer >= 0 && layer < 32);
     layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    Notify();
   }
 
   bool ActiveSelf() const { return activeSelf_; }
@@ -67,6 +68,13 @@ class SceneObject : public Object {
   void LookAt(Vector3 worldTarget);
   // Bumped by every change of this object's own placement (not its parents').
   uint64_t PlacementVersion() const { return placementVersion_; }
+  // Watching, for systems that mirror placements (physics): `delta` watchers are added to
+  // (or, negative, taken from) this object. While an object or anything below it is
+  // watched, a change of its placement, parent or layer, or its destruction, queues it
+  // once in its World (World::TakeWatchedChanges), so a mirror visits only what changed.
+  void AddWatch(int delta);
+  // Watchers on this object and on everything below it.
+  uint32_t WatchedBelow() const { return watchedBelow_; }
 
   // Hierarchy. Children keep their order; sibling order is drawing order for UI.
   SceneObject* Parent() const { return parent_; }
@@ -111,7 +119,11 @@ class SceneObject : public Object {
   friend class World;
   friend class Component;
   SceneObject(World& world, std::string name);
-  void Touch() { ++placementVersion_; }
+  void Touch() {
+    ++placementVersion_;
+    Notify();
+  }
+  void Notify();
   void UpdateActiveInHierarchy(bool parentActive);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
@@ -129,6 +141,8 @@ class SceneObject : public Object {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   uint64_t placementVersion_ = 0;
+  uint32_t watchedBelow_ = 0;
+  bool changeQueued_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -111,6 +111,7 @@ void World::Destroy(SceneObject& object) {
   if (object.destroying_) return;
   // Handlers skip the tree from now on; its routines end now too, as on deactivation, so
   // a pending CallLater cannot act for an object that is already gone for the game.
+  object.Notify();
   auto mark = [this](auto& self, SceneObject& o) -> void {
     o.destroying_ = true;
     for (const auto& c : o.components_)
@@ -124,6 +125,7 @@ void World::Destroy(SceneObject& object) {
 void World::Destroy(Component& component) {
   if (component.destroying_) return;
   component.destroying_ = true;
+  if (component.owner_) component.owner_->Notify();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*b);
   destroyQueue_.push_back(component.Id());
 }
@@ -133,6 +135,13 @@ void World::KeepAcrossScenes(SceneObject& object) {
   SceneObject* root = &object;
   while (root->parent_) root = root->parent_;
   root->keep_ = true;
+}
+
+void World::TakeWatchedChanges(std::vector<ObjectId>& out) {
+  out.clear();
+  out.swap(watchedChanges_);
+  for (ObjectId id : out)
+    if (auto* o = dynamic_cast<SceneObject*>(Object::Resolve(id))) o->changeQueued_ = false;
 }
 
 void World::Unlink(SceneObject& o) {

@@ -71,6 +71,10 @@ class World {
   // Physics steps run in the last frame (for tests and statistics).
   int LastPhysicsSteps() const { return lastPhysicsSteps_; }
   size_t ObjectCount() const { return objectCount_; }
+  // The watched objects (SceneObject::AddWatch) whose placement, parent or layer changed,
+  // or that were marked for destruction, since the last call; each once, in the order of
+  // their first change. Ids of objects freed since may be among them.
+  void TakeWatchedChanges(std::vector<ObjectId>& out);
 
  private:
   friend class SceneObject;
@@ -96,6 +100,7 @@ class World {
   std::vector<Behaviour*> behaviours_;  // dispatch order = creation order; null = gone
   std::vector<ObjectId> startQueue_;
   std::vector<ObjectId> destroyQueue_;
+  std::vector<ObjectId> watchedChanges_;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   RoutineScheduler routines_;

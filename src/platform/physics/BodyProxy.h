@@ -21,6 +21,10 @@ struct BodyProxy : ProxyInfo {
   std::vector<ColliderProxy*> parts;  // compound child i is parts[i]
   uint64_t placement = 0;
   bool awake = false;  // at the last write-back
+  // Out of the Bullet world while it has no solid part and could do nothing there (a
+  // kinematic body, or one whose colliders are all off): it costs nothing until a part
+  // joins, when it takes its object's placement afresh.
+  bool parked = false;
 };
 
 }  // namespace platform

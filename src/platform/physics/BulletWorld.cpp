@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/CharacterBody.h"
@@ -123,6 +124,7 @@ void BulletWorld::AddCollider(Collider& c) {
   c.proxy_ = p.get();
   ColliderProxy& ref = *p;
   colliders_.push_back(std::move(p));
+  Watch(ref, c.Owner());
   Refresh(ref, true);
   // Colliders below a character body move with it from now on.
   if (ref.character) RelinkSubtree(c.Owner());
@@ -133,6 +135,8 @@ void BulletWorld::RemoveCollider(Collider& c) {
   if (!p) return;
   Detach(*p);
   c.proxy_ = nullptr;
+  Unwatch(*p, c.Owner());
+  if (p->dirty) std::erase(dirtyColliders_, p);
   if (p->character)
     for (auto& other : colliders_)
       if (other.get() != p && other->owner == p) Refresh(*other, true);
@@ -163,6 +167,8 @@ void BulletWorld::AddBody(RigidBody& rb) {
   b.slot = bodies_.size();
   rb.proxy_ = &b;
   bodies_.push_back(std::move(owned));
+  simulated_.push_back(0);
+  if (!scene_) scene_ = &rb.GetWorld();
   ApplyBodySettings(b);
   if (b.dynamic) {
     b.body->setLinearVelocity(ToBt(rb.velocity_));
@@ -178,6 +184,8 @@ void BulletWorld::RemoveBody(RigidBody& rb) {
   rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
   rb.proxy_ = nullptr;
   if (b->body->isInWorld()) world_->removeRigidBody(b->body.get());
+  Unwatch(*b, rb.Owner());
+  if (b->dirty) std::erase(dirtyBodies_, b);
   // Its parts and the colliders it carried find their new place; the compound goes with it.
   for (ColliderProxy* part : b->parts) part->body = nullptr;
   b->parts.clear();
@@ -185,6 +193,8 @@ void BulletWorld::RemoveBody(RigidBody& rb) {
     if (p->owner == b) Refresh(*p, true);
   size_t slot = b->slot;
   std::swap(bodies_[slot], bodies_.back());
+  simulated_[slot] = simulated_.back();
+  simulated_.pop_back();
   bodies_[slot]->slot = slot;
   bodies_.pop_back();
 }
@@ -343,6 +353,18 @@ void BulletWorld::ApplyBodySettings(BodyProxy& b) {
   body.setDamping(1 - std::exp(-std::max(rb.drag_, 0.0f)), 1 - std::exp(-std::max(rb.angularDrag_, 0.0f)));
   body.setAngularFactor(rb.freezeRotation_ ? 0 : 1);
   body.updateInertiaTensor();
+  if (ShouldPark(b)) {
+    b.parked = true;
+    Unwatch(b, rb.Owner());
+    b.awake = false;
+    simulated_[b.slot] = 0;
+    return;
+  }
+  if (b.parked) {
+    b.parked = false;
+    PlaceBody(b);
+  }
+  Watch(b, rb.Owner());
   world_->addRigidBody(&body, GroupOf(b.layer), -1);
   body.setGravity(b.dynamic && rb.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
   if (b.dynamic) {
@@ -352,6 +374,7 @@ void BulletWorld::ApplyBodySettings(BodyProxy& b) {
     body.forceActivationState(DISABLE_DEACTIVATION);
   }
   b.awake = b.dynamic;
+  simulated_[b.slot] = b.dynamic ? 1 : 0;
 }
 
 void BulletWorld::WakeTouching(const btCollisionObject& object) {
@@ -365,14 +388,82 @@ void BulletWorld::WakeTouching(const btCollisionObject& object) {
   }
 }
 
+void BulletWorld::Watch(ProxyInfo& p, SceneObject& o) {
+  if (p.watched) return;
+  p.watched = true;
+  o.AddWatch(1);
+  if (!scene_) scene_ = &o.GetWorld();
+}
+
+void BulletWorld::Unwatch(ProxyInfo& p, SceneObject& o) {
+  if (!p.watched) return;
+  p.watched = false;
+  o.AddWatch(-1);
+}
+
+void BulletWorld::MarkChanged(const SceneObject& o) {
+  for (const auto& comp : o.Components()) {
+    if (auto* c = dynamic_cast<const Collider*>(comp.get())) {
+      if (ColliderProxy* p = c->proxy_; p && !p->dirty) {
+        p->dirty = true;
+        dirtyColliders_.push_back(p);
+      }
+    } else if (auto* rb = dynamic_cast<const RigidBody*>(comp.get())) {
+      if (BodyProxy* b = rb->proxy_; b && !b->dirty && !b->parked) {
+        b->dirty = true;
+        dirtyBodies_.push_back(b);
+      }
+    }
+  }
+  for (const SceneObject* child : o.Children())
+    if (child->WatchedBelow() > 0) MarkChanged(*child);
+}
+
+bool BulletWorld::ShouldPark(const BodyProxy& b) const {
+  if (!b.parts.empty()) return false;
+  if (!b.dynamic) return true;
+  // A dynamic body with no collider at all still falls; one whose colliders are all off
+  // waits for them.
+  for (const auto& comp : b.rb->Owner().Components())
+    if (dynamic_cast<const Collider*>(comp.get()) && !dynamic_cast<const CharacterBody*>(comp.get())) return true;
+  return false;
+}
+
+void BulletWorld::PlaceBody(BodyProxy& b) {
+  const SceneObject& o = b.rb->Owner();
+  btTransform t = ToBt(o.Position(), o.Rotation());
+  b.body->setWorldTransform(t);
+  b.body->setInterpolationWorldTransform(t);
+  b.placement = LineageOf(o).placement;
+}
+
 void BulletWorld::Sync(std::vector<Collider*>* staleColliders, std::vector<RigidBody*>* staleBodies) {
-  for (auto& owned : bodies_) {
-    BodyProxy& b = *owned;
+  if (scene_) {
+    scene_->TakeWatchedChanges(changes_);
+    for (ObjectId id : changes_)
+      if (auto* o = dynamic_cast<SceneObject*>(Object::Resolve(id))) MarkChanged(*o);
+  }
+  // In list order, as a walk over every member would meet them: Bullet's results depend on
+  // the order objects are updated in (its tree and pair order), so a run stays the same.
+  auto bySlot = [](const auto* a, const auto* b) { return a->slot < b->slot; };
+  std::sort(dirtyBodies_.begin(), dirtyBodies_.end(), bySlot);
+  std::sort(dirtyColliders_.begin(), dirtyColliders_.end(), bySlot);
+  // A member found dead by a sync without a stale list stays listed for the next one.
+  size_t keptBodies = 0;
+  for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
+    BodyProxy& b = *dirtyBodies_[i];
     const RigidBody& rb = *b.rb;
     if (!rb.IsActiveAndEnabled()) {
-      if (staleBodies) staleBodies->push_back(b.rb);
+      if (staleBodies) {
+        staleBodies->push_back(b.rb);
+        b.dirty = false;
+      } else {
+        dirtyBodies_[keptBodies++] = &b;
+      }
       continue;
     }
+    b.dirty = false;
+    if (b.parked) continue;
     const SceneObject& o = rb.Owner();
     if (int layer = LayerMatrix::Clamp(o.Layer()); layer != b.layer) {
       b.layer = layer;
@@ -391,13 +482,34 @@ void BulletWorld::Sync(std::vector<Collider*>* staleColliders, std::vector<Rigid
     }
     world_->updateSingleAabb(b.body.get());
   }
-  for (auto& owned : colliders_) {
-    ColliderProxy& p = *owned;
+  dirtyBodies_.resize(keptBodies);
+  size_t keptColliders = 0;
+  for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
+    ColliderProxy& p = *dirtyColliders_[i];
     if (!p.collider->IsActiveAndEnabled()) {
-      if (staleColliders) staleColliders->push_back(p.collider);
+      if (staleColliders) {
+        staleColliders->push_back(p.collider);
+        p.dirty = false;
+      } else {
+        dirtyColliders_[keptColliders++] = &p;
+      }
       continue;
     }
+    p.dirty = false;
     Refresh(p, false);
+  }
+  dirtyColliders_.resize(keptColliders);
+  // Shape fields are plain values that code may change at any time: compare them, for
+  // every collider that is not resting in a sleeping body.
+  for (auto& owned : colliders_) {
+    ColliderProxy& p = *owned;
+    if (p.dirty) continue;
+    if (p.body && p.body->dynamic && !p.body->body->isActive()) continue;
+    const Collider& c = *p.collider;
+    bool trigger = c.isTrigger && !p.character;
+    bool same = c.ScaledShape(p.scale) == p.built && Vector3::Scale(p.scale, c.center) == p.offset &&
+                trigger == p.trigger && (p.body || LayerMatrix::Clamp(c.Owner().Layer()) == p.layer);
+    if (!same && c.IsActiveAndEnabled()) Refresh(p, false);
   }
 }
 
@@ -416,9 +528,11 @@ void BulletWorld::Step(float dt) {
 }
 
 void BulletWorld::WriteBack() {
-  for (auto& owned : bodies_) {
-    BodyProxy& b = *owned;
-    if (!b.dynamic) continue;
+  // A flag a body, in list order: the kinematic and parked ones (a bag's stack) are
+  // skipped without touching their proxies.
+  for (size_t i = 0; i < simulated_.size(); ++i) {
+    if (!simulated_[i]) continue;
+    BodyProxy& b = *bodies_[i];
     bool awake = b.body->isActive();
     // The step that puts a body to sleep still moved it.
     if (!awake && !b.awake) continue;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/physics/BodyProxy.h"
 #include "platform/physics/ColliderProxy.h"
 #include "platform/physics/LayerMatrix.h"
@@ -24,6 +25,7 @@ namespace platform {
 class Collider;
 class RigidBody;
 class SceneObject;
+class World;
 
 class BulletWorld {
  public:
@@ -39,9 +41,13 @@ class BulletWorld {
   // Re-applies the body's kind, mass, gravity, damping and rotation freedom.
   void ApplyBodySettings(BodyProxy& b);
 
-  // Brings every collider and body in line with its object (placement, shape, layer, the
-  // body that carries it). Members that are no longer active and enabled (destroyed later
-  // this frame) are listed in `stale` when given and left in place.
+  // Brings the colliders and bodies in line with their objects (placement, shape, layer,
+  // the body that carries it). Only what changed is visited: members whose object (or an
+  // ancestor) moved, was reparented, changed layer or was marked for destruction, plus a
+  // shape check of the colliders not resting in a sleeping body (a shape changed on a
+  // sleeping body applies when it wakes or moves). Members that are no longer active and
+  // enabled (destroyed later this frame) are listed in `stale` when given; without a list
+  // they stay in place and are listed by the next sync that takes one.
   void Sync(std::vector<Collider*>* staleColliders, std::vector<RigidBody*>* staleBodies);
   // One solver step of `dt` seconds.
   void Step(float dt);
@@ -83,6 +89,11 @@ class BulletWorld {
   void Place(ColliderProxy& p);
   void RebuildCompound(BodyProxy& b);
   void WakeTouching(const btCollisionObject& object);
+  void Watch(ProxyInfo& p, SceneObject& o);
+  void Unwatch(ProxyInfo& p, SceneObject& o);
+  void MarkChanged(const SceneObject& o);
+  bool ShouldPark(const BodyProxy& b) const;
+  void PlaceBody(BodyProxy& b);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -92,6 +103,11 @@ class BulletWorld {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
+  std::vector<uint8_t> simulated_;  // by slot: dynamic and in the Bullet world
+  World* scene_ = nullptr;  // whose watched changes we take
+  std::vector<ObjectId> changes_;
+  std::vector<ColliderProxy*> dirtyColliders_;
+  std::vector<BodyProxy*> dirtyBodies_;
   LayerMatrix layers_;
   Vector3 gravity_{0, -9.81f, 0};
 };

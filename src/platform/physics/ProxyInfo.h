@@ -14,6 +14,8 @@ struct ProxyInfo {
   bool dynamic = false;  // simulated by the solver
   // The body it moves with: pairs within one body never meet.
   const void* owner = nullptr;
+  bool dirty = false;    // listed for the next sync
+  bool watched = false;  // its object's changes reach us (SceneObject::AddWatch)
 };
 
 }  // namespace platform

@@ -18,11 +18,22 @@ class PointCloud;
 struct Material;
 
 struct DrawList {
+  // One drawn copy of a mesh. Laid out as the GPU reads it.
+  struct MeshInstance {
+    Matrix4 model;
+    float color[4];  // linear RGBA: the material's colour
+  };
+  // One instanced draw: `instanceCount` copies of `mesh` from `instances`, all with the
+  // shader and texture of `material` (its colour is each instance's own). Opaque items
+  // gather every visible drawer of one mesh, shader and texture; a blended item is one
+  // drawer (they must be ordered back to front).
   struct MeshItem {
     Mesh* mesh;
     const Material* material;
-    Matrix4 model;
+    Matrix4 model;    // the first instance's
     float viewDepth;  // for ordering blended items back to front
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 1;
   };
   // A range of one cloud's instance slots drawn with one blade shape.
   struct GrassItem {
@@ -61,8 +72,8 @@ struct DrawList {
     float fogStart = 40, fogEnd = 160;
   };
   struct Counts {
-    int drawCalls = 0;  // estimated GL draws: sky, meshes, grass ranges, a particle batch a pass
-    int meshes = 0;
+    int drawCalls = 0;  // estimated GL draws: sky, mesh batches, grass ranges, a particle batch a pass
+    int meshes = 0;     // mesh copies drawn (over all passes)
     int grassRanges = 0;
     int64_t grassInstances = 0;
     int64_t triangles = 0;
@@ -74,6 +85,7 @@ struct DrawList {
 
   std::vector<Pass> passes;
   std::vector<MeshItem> opaque, blended;
+  std::vector<MeshInstance> instances;  // of both lists, each item's run back to back
   std::vector<GrassItem> grass;
   std::vector<ParticleSprite> particles;
   std::vector<PointCloud*> clouds;  // each cloud drawn this frame, once
@@ -84,6 +96,7 @@ struct DrawList {
     passes.clear();
     opaque.clear();
     blended.clear();
+    instances.clear();
     grass.clear();
     clouds.clear();
     particles.clear();

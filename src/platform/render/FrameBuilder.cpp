@@ -60,10 +60,98 @@ void SubsetRange(const PointCloud::Chunk& c, PointSubset subset, uint32_t& first
   }
 }
 
+uint64_t MixBits(uint64_t x) {
+  x ^= x >> 31;
+  x *= 0x7fb5d329728ea185ull;
+  x ^= x >> 27;
+  x *= 0x81dadef4bc2dd44dull;
+  return x ^ (x >> 33);
+}
+
+DrawList::MeshInstance InstanceOf(const Matrix4& model, const Material& material) {
+  DrawList::MeshInstance i;
+  i.model = model;
+  Color c = material.color.Linear();
+  i.color[0] = c.r;
+  i.color[1] = c.g;
+  i.color[2] = c.b;
+  i.color[3] = c.a;
+  return i;
+}
+
 }  // namespace
+
+Matrix4 FrameBuilder::WorldOf(const SceneObject& o) {
+  constexpr size_t kSlots = 4096;
+  if (matrices_.size() != kSlots) matrices_.assign(kSlots, {});
+  Matrix4 local = Matrix4::TRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale());
+  const SceneObject* parent = o.Parent();
+  if (!parent) return local;
+  CachedMatrix& slot = matrices_[MixBits(reinterpret_cast<uintptr_t>(parent)) & (kSlots - 1)];
+  if (slot.object != parent || slot.build != build_) {
+    Matrix4 world = WorldOf(*parent);  // may reuse this slot on the way up
+    CachedMatrix& again = matrices_[MixBits(reinterpret_cast<uintptr_t>(parent)) & (kSlots - 1)];
+    again = {parent, build_, world};
+    return world * local;
+  }
+  return slot.world * local;
+}
+
+uint32_t FrameBuilder::BatchFor(Mesh* mesh, const Material& material, const Matrix4& model) {
+  if (table_.size() < 2 * (batches_.size() + 1)) {
+    // Grow and re-file what is there (rare: the table keeps its size across frames).
+    table_.assign(std::max<size_t>(64, table_.size() * 4), 0);
+    for (uint32_t b = 0; b < batches_.size(); ++b) {
+      const auto& k = batches_[b];
+      uint64_t h = MixBits(reinterpret_cast<uintptr_t>(k.mesh) ^ (reinterpret_cast<uintptr_t>(k.material->MainTexture()) * 31) ^
+                           std::hash<std::string>{}(k.material->shader));
+      size_t mask = table_.size() - 1;
+      for (size_t i = h & mask;; i = (i + 1) & mask)
+        if (table_[i] == 0) {
+          table_[i] = b + 1;
+          break;
+        }
+    }
+  }
+  const Texture* texture = material.MainTexture();
+  uint64_t h = MixBits(reinterpret_cast<uintptr_t>(mesh) ^ (reinterpret_cast<uintptr_t>(texture) * 31) ^
+                       std::hash<std::string>{}(material.shader));
+  size_t mask = table_.size() - 1;
+  for (size_t i = h & mask;; i = (i + 1) & mask) {
+    uint32_t entry = table_[i];
+    if (entry == 0) {
+      table_[i] = static_cast<uint32_t>(batches_.size()) + 1;
+      batches_.push_back({mesh, &material, model, 0, 0, 0});
+      return static_cast<uint32_t>(batches_.size()) - 1;
+    }
+    const DrawList::MeshItem& b = batches_[entry - 1];
+    if (b.mesh == mesh && b.material->MainTexture() == texture && b.material->shader == material.shader)
+      return entry - 1;
+  }
+}
+
+void FrameBuilder::EmitBatches(DrawList& out) {
+  // Counting sort by batch: each batch's instances back to back, in drawer order.
+  for (const Pending& p : pending_) ++batches_[p.batch].instanceCount;
+  batchFill_.assign(batches_.size(), 0);
+  uint32_t next = static_cast<uint32_t>(out.instances.size());
+  for (size_t b = 0; b < batches_.size(); ++b) {
+    batches_[b].firstInstance = next;
+    batchFill_[b] = next;
+    next += batches_[b].instanceCount;
+  }
+  out.instances.resize(next);
+  for (const Pending& p : pending_) out.instances[batchFill_[p.batch]++] = p.instance;
+  for (const auto& b : batches_) out.opaque.push_back(b);
+  out.counts.meshes += static_cast<int>(pending_.size());
+  pending_.clear();
+  batches_.clear();
+  std::fill(table_.begin(), table_.end(), 0u);
+}
 
 void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQuality quality, DrawList& out) {
   out.Clear();
+  ++build_;
   GatherLighting(registry, out.lighting);
 
   cameras_.clear();
@@ -92,7 +180,7 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQual
       if (!holder) continue;
       Mesh* mesh = holder->GetMesh().get();
       if (!mesh) continue;
-      Matrix4 model = drawer->Owner().LocalToWorld();
+      Matrix4 model = WorldOf(drawer->Owner());
 
       if (mesh->Topology() == MeshTopology::Points) {
         PointCloud* cloud = mesh->PointsForDrawing().get();
@@ -157,11 +245,19 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQual
         ++out.counts.culledMeshes;
         continue;
       }
-      DrawList::MeshItem item{mesh, &drawer->material, model, Vector3::Dot(world.center - pass.eye, forward)};
-      (drawer->material.color.a < 1.0f ? out.blended : out.opaque).push_back(item);
+      if (drawer->material.color.a < 1.0f) {
+        DrawList::MeshItem item{mesh, &drawer->material, model, Vector3::Dot(world.center - pass.eye, forward),
+                                static_cast<uint32_t>(out.instances.size()), 1};
+        out.instances.push_back(InstanceOf(model, drawer->material));
+        out.blended.push_back(item);
+        ++out.counts.meshes;
+      } else {
+        pending_.push_back({BatchFor(mesh, drawer->material, model), InstanceOf(model, drawer->material)});
+      }
       size_t indices = mesh->Indices().empty() ? mesh->Vertices().size() : mesh->Indices().size();
       out.counts.triangles += static_cast<int64_t>(indices / 3);
     }
+    EmitBatches(out);
     pass.opaqueEnd = static_cast<uint32_t>(out.opaque.size());
     pass.blendedEnd = static_cast<uint32_t>(out.blended.size());
     pass.grassEnd = static_cast<uint32_t>(out.grass.size());
@@ -171,14 +267,14 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQual
     out.passes.push_back(pass);
   }
 
-  out.counts.meshes = static_cast<int>(out.opaque.size() + out.blended.size());
   out.counts.grassRanges = static_cast<int>(out.grass.size());
   int skies = 0, particleBatches = 0;
   for (const auto& p : out.passes) {
     skies += p.clearSky ? 1 : 0;
     particleBatches += p.particleEnd > p.particleBegin ? 1 : 0;
   }
-  out.counts.drawCalls = skies + out.counts.meshes + out.counts.grassRanges + particleBatches;
+  out.counts.drawCalls = skies + static_cast<int>(out.opaque.size() + out.blended.size()) + out.counts.grassRanges +
+                        particleBatches;
 }
 
 }  // namespace platform

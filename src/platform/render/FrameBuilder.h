@@ -13,6 +13,9 @@
 namespace platform {
 
 class FxSystem;
+class Mesh;
+class SceneObject;
+struct Material;
 class RenderRegistry;
 
 class FrameBuilder {
@@ -28,7 +31,30 @@ class FrameBuilder {
     float distance;
     DrawList::GrassItem item;
   };
+  // A visible opaque drawer, waiting for its batch's place in the instance list.
+  struct Pending {
+    uint32_t batch;
+    DrawList::MeshInstance instance;
+  };
+  // An object's local-to-world matrix, its ancestors' taken from a cache that lives for one
+  // Build: a stack of pieces under one parent multiplies the parent's chain once, not once
+  // a piece. The same product as SceneObject::LocalToWorld.
+  Matrix4 WorldOf(const SceneObject& o);
+  uint32_t BatchFor(Mesh* mesh, const Material& material, const Matrix4& model);
+  void EmitBatches(DrawList& out);
+
+  struct CachedMatrix {
+    const SceneObject* object = nullptr;
+    uint64_t build = 0;
+    Matrix4 world;
+  };
+  std::vector<CachedMatrix> matrices_;
+  uint64_t build_ = 0;
   std::vector<Camera*> cameras_;
+  std::vector<Pending> pending_;
+  std::vector<DrawList::MeshItem> batches_;
+  std::vector<uint32_t> batchFill_;
+  std::vector<uint32_t> table_;  // open addressing: batch index + 1, 0 empty
   std::vector<Candidate> candidates_;
   std::unordered_set<uint64_t> badMeshes_;  // serials already logged
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
@@ -100,6 +101,7 @@ struct GlRenderer::GpuMesh {
   GLsizei count = 0;
   bool indexed = false;
   uint64_t lastFrame = 0;
+  bool instanced = false;  // the instance attributes are set up on its array
 };
 
 struct GlRenderer::GpuCloud {
@@ -135,6 +137,8 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &quadVbo_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteVertexArrays(1, &particleVao_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  ReleaseTarget();
   glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -402,7 +406,11 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   }  // left by others (ImGui's back end on ES leaves one each frame)
   for (PointCloud* cloud : list.clouds) Upload(*cloud, bytes);
   UploadParticles(list, bytes);
+  UploadInstances(list, bytes);
 
+  bool multisampled = PrepareTarget(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msFbo_ : 0);
+  if (multisampled && !gles_) glEnable(GL_MULTISAMPLE);  // ES has no switch: it always samples
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
@@ -438,15 +446,18 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
       }
     };
     auto drawMesh = [&](const DrawList::MeshItem& item) {
+      if (item.instanceCount == 0) return;
       Program* p = ProgramFor(item.material->shader, false);
       use(p);
       GpuMesh* g = Upload(*item.mesh, bytes);
       SetMaterial(*p, *item.material, item.model);
       glBindVertexArray(g->vao);
+      BindInstances(*g, item.firstInstance);
+      auto n = static_cast<GLsizei>(item.instanceCount);
       if (g->indexed)
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, n);
       else
-        glDrawArrays(GL_TRIANGLES, 0, g->count);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, g->count, n);
     };
 
     glEnable(GL_CULL_FACE);
@@ -490,6 +501,13 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glViewport(0, 0, width, height);
+  if (multisampled) {
+    // Resolve into the back buffer, where the UI and a screenshot read it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   if (frame_ % 120 == 0) Sweep();
   // A GL error here is a renderer bug; say so once per kind instead of every frame.
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
@@ -500,6 +518,87 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
     Log::Error(std::string("renderer: GL error ") + code + " while drawing");
   }
   return bytes;
+}
+
+bool GlRenderer::PrepareTarget(int width, int height) {
+  if (maxSamples_ == 0) {
+    GLint max = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &max);
+    maxSamples_ = std::max(1, static_cast<int>(max));
+  }
+  int samples = std::clamp(wantSamples_, 1, maxSamples_);
+  samples_ = samples;
+  if (samples <= 1 || width <= 0 || height <= 0) {
+    ReleaseTarget();
+    samples_ = 1;
+    return false;
+  }
+  if (msFbo_ && msWidth_ == width && msHeight_ == height && msSamples_ == samples) return true;
+  ReleaseTarget();
+  glGenFramebuffers(1, &msFbo_);
+  glGenRenderbuffers(1, &msColor_);
+  glGenRenderbuffers(1, &msDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Log::Error("renderer: no multisampled target of " + std::to_string(samples) + " samples; drawing without");
+    ReleaseTarget();
+    wantSamples_ = 1;
+    samples_ = 1;
+    return false;
+  }
+  msWidth_ = width;
+  msHeight_ = height;
+  msSamples_ = samples;
+  return true;
+}
+
+void GlRenderer::ReleaseTarget() {
+  if (!msFbo_) return;
+  glDeleteFramebuffers(1, &msFbo_);
+  glDeleteRenderbuffers(1, &msColor_);
+  glDeleteRenderbuffers(1, &msDepth_);
+  msFbo_ = msColor_ = msDepth_ = 0;
+  msWidth_ = msHeight_ = msSamples_ = 0;
+}
+
+void GlRenderer::UploadInstances(const DrawList& list, int64_t& bytes) {
+  if (list.instances.empty()) return;
+  if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  // As for particles: a fresh store each frame, grown by doubling.
+  if (list.instances.size() > instanceCapacity_)
+    instanceCapacity_ = std::max({list.instances.size(), instanceCapacity_ * 2, kMinParticleCapacity});
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(DrawList::MeshInstance)), nullptr,
+               GL_STREAM_DRAW);
+  GLsizeiptr size = static_cast<GLsizeiptr>(list.instances.size() * sizeof(DrawList::MeshInstance));
+  glBufferSubData(GL_ARRAY_BUFFER, 0, size, list.instances.data());
+  bytes += size;
+}
+
+void GlRenderer::BindInstances(GpuMesh& g, uint32_t first) {
+  // Locations 4..7: the model matrix by column; 8: the colour.
+  if (!g.instanced) {
+    g.instanced = true;
+    for (GLuint a = 4; a <= 8; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  using Instance = DrawList::MeshInstance;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const char* base = reinterpret_cast<const char*>(static_cast<uintptr_t>(first) * sizeof(Instance));
+  constexpr GLsizei kStride = sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kStride, base + offsetof(Instance, model) + c * 4 * sizeof(float));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kStride, base + offsetof(Instance, color));
 }
 
 void GlRenderer::UploadParticles(const DrawList& list, int64_t& bytes) {

@@ -31,6 +31,11 @@ class GlRenderer {
   // Draws into the default framebuffer of `width` x `height` pixels; returns the bytes
   // sent to the GPU for meshes and instances.
   int64_t Draw(const DrawList& list, int width, int height, float time);
+  // Multisampling of the scene (not of the UI drawn over it): 0 or 1 is off, otherwise the
+  // samples a pixel (clamped to what the GPU offers). May change between frames.
+  void SetSamples(int samples) { wantSamples_ = samples; }
+  // What the last frame used (1 when off).
+  int Samples() const { return samples_; }
   // The back buffer as RGBA rows, bottom row first.
   bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
 
@@ -48,8 +53,12 @@ class GlRenderer {
   void UsePass(Program& p, const DrawList& list, const DrawList::Pass& pass, float time);
   void SetMaterial(Program& p, const Material& m, const Matrix4& model);
   void UploadParticles(const DrawList& list, int64_t& bytes);
+  void UploadInstances(const DrawList& list, int64_t& bytes);
+  void BindInstances(GpuMesh& g, uint32_t first);
   void DrawParticles(const DrawList& list, const DrawList::Pass& pass, float time);
   void Sweep();
+  bool PrepareTarget(int width, int height);
+  void ReleaseTarget();
 
   bool gles_ = false;
   std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
@@ -63,8 +72,14 @@ class GlRenderer {
   unsigned quadVbo_ = 0;  // a sprite's four corners
   unsigned particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;  // sprites the particle buffer holds
+  unsigned instanceVbo_ = 0;     // the frame's mesh instances, streamed
+  size_t instanceCapacity_ = 0;
   unsigned whiteTexture_ = 0;
   uint64_t frame_ = 0;
+  // The multisampled target the scene draws into, resolved into the back buffer.
+  int wantSamples_ = 4, samples_ = 1, maxSamples_ = 0;
+  unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+  int msWidth_ = 0, msHeight_ = 0, msSamples_ = 0;
   std::vector<PointCloud::SlotRange> ranges_;
 };
 

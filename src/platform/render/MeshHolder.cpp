@@ -1,17 +1,36 @@
 #include "platform/render/MeshHolder.h"
 
+#include <map>
+#include <tuple>
+
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/PrimitiveMesh.h"
 
 namespace platform {
 
+namespace {
+
+// One mesh per primitive and size while any holder shows it: holders that show the same
+// primitive then share a mesh, which is what lets the renderer draw them as one batch.
+std::shared_ptr<Mesh> SharedPrimitive(PrimitiveKind kind, Vector3 size) {
+  static std::map<std::tuple<int, float, float, float>, std::weak_ptr<Mesh>> cache;
+  auto key = std::make_tuple(static_cast<int>(kind), size.x, size.y, size.z);
+  auto& slot = cache[key];
+  if (auto mesh = slot.lock()) return mesh;
+  auto mesh = PrimitiveMesh::Make(kind, size);
+  slot = mesh;
+  return mesh;
+}
+
+}  // namespace
+
 const std::shared_ptr<Mesh>& MeshHolder::GetMesh() {
   if (primitive.empty() || (primitive == builtPrimitive_ && size == builtSize_)) return mesh_;
   builtPrimitive_ = primitive;
   builtSize_ = size;
   if (auto kind = PrimitiveMesh::FromName(primitive)) {
-    mesh_ = PrimitiveMesh::Make(*kind, size);
+    mesh_ = SharedPrimitive(*kind, size);
   } else {
     Log::Error(Owner().Path() + ": MeshHolder: unknown primitive '" + primitive + "'");
     mesh_.reset();

@@ -2,7 +2,9 @@
 // Holds the mesh of its object (shared: several holders may show one mesh). Scene files
 // give either nothing (code sets the mesh) or a primitive by name with its size:
 // "primitive": "box", "size": [2, 1, 2]. The primitive is built at creation and again
-// whenever its name or size changes (the inspector edits them live).
+// whenever its name or size changes (the inspector edits them live). Holders of the same
+// primitive and size share one mesh: change a primitive's mesh through SetMesh with a
+// copy of one's own, never in place.
 #include <memory>
 #include <string>
 

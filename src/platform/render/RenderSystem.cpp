@@ -39,6 +39,7 @@ RenderSystem::RenderSystem(World& world)
     if (v == "medium") quality_ = GrassQuality::Medium;
     if (v == "high") quality_ = GrassQuality::High;
   }
+  if (const char* m = std::getenv("MOWFIELD_MSAA")) SetAntiAliasing(std::atoi(m));
   if (!Application::IsHeadless()) {
     std::string error;
     auto gpu = std::make_unique<Gpu>();
@@ -127,7 +128,9 @@ void RenderSystem::OnRender() {
   if (gpu_) {
     BuildDrawList();
     stats_.counts = list_.counts;
+    gpu_->renderer->SetSamples(samples_);
     stats_.uploadBytes = gpu_->renderer->Draw(list_, Screen::Width(), Screen::Height(), Time::SinceStart());
+    stats_.samples = gpu_->renderer->Samples();
   }
   imgui_->NewFrame(Time::UnscaledDeltaTime());
 }

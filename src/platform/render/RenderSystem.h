@@ -36,6 +36,7 @@ struct RenderStats {
   double frameMs = 0;       // wall time between the last two frames
   double renderMs = 0;      // CPU time of the last OnRender..OnPresent (GL calls included)
   int width = 0, height = 0;
+  int samples = 1;          // multisampling of the last drawn frame (1: none)
 };
 
 class RenderSystem : public FrameSystem {
@@ -51,6 +52,11 @@ class RenderSystem : public FrameSystem {
   const RenderStats& Stats() const { return stats_; }
   GrassQuality Quality() const { return quality_; }
   void SetQuality(GrassQuality q) { quality_ = q; }
+  // Anti-aliasing of the scene: samples a pixel, 1 (off), 2, 4 (the default) or 8, or
+  // $MOWFIELD_MSAA at start; clamped to what the GPU offers. Stats().samples is what the
+  // last frame used.
+  int AntiAliasing() const { return samples_; }
+  void SetAntiAliasing(int samples) { samples_ = samples < 1 ? 1 : samples; }
   SceneBrowser& GetSceneBrowser() { return *sceneBrowser_; }
 
   // The CPU side of a frame (cameras, culling, thinning) without drawing; what OnRender
@@ -79,6 +85,7 @@ class RenderSystem : public FrameSystem {
   FrameBuilder builder_;
   DrawList list_;
   GrassQuality quality_ = GrassQuality::Medium;
+  int samples_ = 4;
   RenderStats stats_;
   std::unique_ptr<Gpu> gpu_;
   std::unique_ptr<SceneBrowser> sceneBrowser_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Input.h"
 #include "platform/render/Mesh.h"
@@ -141,6 +142,51 @@ TEST_F(FrameBuilderScene, QualityChangesHowMuchGrassIsDrawn) {
   }
   EXPECT_LT(counts[0], counts[1]);
   EXPECT_LT(counts[1], counts[2]);
+}
+
+// 4,000 coins on tufts in view, each tuft tinted its own colour, and 1,000 behind the camera.
+TEST_F(FrameBuilderScene, RepeatedMeshesGoAsOneInstancedDrawWithEachCopyCulledAndTinted) {
+  AddCamera("Cam", {0, 2, 0});
+  for (int i = 0; i < 5000; ++i) {
+    float x = static_cast<float>(i % 40) * 0.1f - 2, z = static_cast<float>(i % 4000 / 40) * 0.5f + 5;
+    if (i >= 4000) z = -z;  // behind
+    auto& piece = h.Make("piece");
+    piece.SetPosition({x, 0, z});
+    auto& tuft = h.Make("tuft", &piece);
+    auto& holder = tuft.Add<MeshHolder>();
+    holder.primitive = "box";
+    holder.size = {0.26f, 0.08f, 0.26f};
+    tuft.Add<MeshDrawer>().material.color = {0, static_cast<float>(i % 4000) / 4000.0f, 0, 1};
+    auto& coin = h.Make("coin", &piece);
+    auto& ch = coin.Add<MeshHolder>();
+    ch.primitive = "cylinder";
+    ch.size = {0.24f, 0.05f, 0.24f};
+    coin.Add<MeshDrawer>().material.color = {1, 0.8f, 0.2f, 1};
+  }
+  AddBox("Glass", {0, 0, 8}, {1, 1, 1, 0.5f});
+  const DrawList& list = Build();
+  EXPECT_EQ(list.opaque.size(), 2u) << "one draw for the tufts, one for the coins";
+  EXPECT_EQ(list.counts.drawCalls, 1 + 2 + 1) << "sky, two batches, the blended box on its own";
+  EXPECT_EQ(list.counts.meshes, 8000 + 1);
+  EXPECT_EQ(list.counts.culledMeshes, 2000);
+  std::vector<int> tintSeen(4000, 0);
+  for (const auto& item : list.opaque) {
+    EXPECT_EQ(item.instanceCount, 4000u);
+    for (uint32_t k = item.firstInstance; k < item.firstInstance + item.instanceCount; ++k) {
+      const auto& inst = list.instances[k];
+      EXPECT_GT(inst.model.m[3][2], 0.0f) << "only copies ahead of the camera";
+      if (item.mesh->VertexCount() == 24) {  // the box: its tint is its index
+        int i = static_cast<int>(std::lround(Color{0, inst.color[1], 0, 1}.Gamma().g * 4000.0f));
+        if (i >= 0 && i < 4000) ++tintSeen[static_cast<size_t>(i)];
+      }
+    }
+  }
+  int tinted = 0;
+  for (int i = 0; i < 4000; ++i) tinted += tintSeen[static_cast<size_t>(i)] == 1;
+  EXPECT_EQ(tinted, 4000) << "every visible tuft keeps its own colour";
+  const auto& glass = list.blended.at(0);
+  EXPECT_EQ(glass.instanceCount, 1u);
+  EXPECT_FLOAT_EQ(list.instances[glass.firstInstance].color[3], 0.5f);
 }
 
 TEST_F(FrameBuilderScene, BadMeshIsSkippedAndLoggedOnce) {
