@@ -3,6 +3,7 @@
 #include "grass/ChekerGround.h"
 #include "grass/Cutter.h"
 #include "grass/GrassDrawer.h"
+#include "grass/ZoneController.h"
 #include "platform/scene/ComponentRegistry.h"
 
 using platform::ComponentRegistry;
@@ -11,4 +12,5 @@ void GrassComponents::Register() {
   ComponentRegistry::Register<GrassDrawer>("GrassDrawer");
   ComponentRegistry::Register<Cutter>("Cutter");
   ComponentRegistry::Register<ChekerGround>("ChekerGround");
+  ComponentRegistry::Register<ZoneController>("ZoneController");
 }

@@ -5,6 +5,7 @@
 
 #include "grass/Cutter.h"
 #include "grass/GrassDrawer.h"
+#include "grass/ZoneController.h"
 #include "platform/audio/AudioTweens.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -64,7 +65,7 @@ float Character::GetSpeed() const { return direction.Magnitude(); }
 void Character::OnStart() {
   controller = Get<CharacterBody>();
   cutter = Owner().FindInChildren<Cutter>();
-  // zoneController stays empty until the zone controller exists as a behaviour.
+  zoneController = Get<ZoneController>();
   if (cutter) cutter->StartBoost(false, cutSizeAddValue * cutSize);
 
   // Tied to this behaviour: once the vehicle is destroyed with its scene, the static

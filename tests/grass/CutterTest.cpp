@@ -147,8 +147,8 @@ TEST(Cutter, TouchingAKeyMarksTheVehicleAtOnceAndTakesTheItemOnce) {
   EXPECT_FALSE(item.startTake);
   h.Step(10);
   EXPECT_EQ(h.log().Count("Take loot"), 1);
-  h.StepSeconds(1.0f);
-  EXPECT_TRUE(item.startTake) << "the item's own pick-up starts a second later";
+  h.StepSeconds(0.7f);
+  EXPECT_FALSE(item.startTake) << "the item's own pick-up waits a second (its flight: ItemsTest)";
 }
 
 TEST(Cutter, ADestroyedVolumeNoLongerRelays) {
