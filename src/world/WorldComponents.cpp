@@ -7,6 +7,7 @@
 #include "world/LootCoast.h"
 #include "world/LootDrop.h"
 #include "world/TakerLoot.h"
+#include "world/WallScript.h"
 
 using platform::ComponentRegistry;
 
@@ -17,4 +18,5 @@ void WorldComponents::Register() {
   ComponentRegistry::Register<CFX_AutoDestructShuriken>("CFX_AutoDestructShuriken");
   ComponentRegistry::Register<Conteiner>("Conteiner");
   ComponentRegistry::Register<LootCoast>("LootCoast");
+  ComponentRegistry::Register<WallScript>("WallScript");
 }
