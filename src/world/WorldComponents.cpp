@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "world/CFX_AutoDestructShuriken.h"
 #include "world/Conteiner.h"
+#include "world/Gates.h"
 #include "world/Items.h"
 #include "world/LootCoast.h"
 #include "world/LootDrop.h"
@@ -19,4 +20,5 @@ void WorldComponents::Register() {
   ComponentRegistry::Register<Conteiner>("Conteiner");
   ComponentRegistry::Register<LootCoast>("LootCoast");
   ComponentRegistry::Register<WallScript>("WallScript");
+  ComponentRegistry::Register<Gates>("Gates");
 }
