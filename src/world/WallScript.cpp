@@ -16,6 +16,16 @@ namespace {
 constexpr int kPiecePrice = 5;
 // Absolute world height the debris sinks to: below any level's ground.
 constexpr float kSunkHeight = -4;
+// Radians per second. The torque impulse is meant as a tumble: on a light piece it would
+// spin it at hundreds of turns a second, and a box spinning that fast that meets the
+// ground is flung into the sky instead of lying where it fell.
+constexpr float kMaxSpin = 7;
+
+void LimitSpin(RigidBody& body) {
+  Vector3 spin = body.AngularVelocity();
+  float rate = spin.Magnitude();
+  if (rate > kMaxSpin) body.SetAngularVelocity(spin * (kMaxSpin / rate));
+}
 }  // namespace
 
 void WallScript::Describe(Fields& f) { f.Field("textCoast", textCoast); }
@@ -56,6 +66,7 @@ void WallScript::Break() {
     float y = Random::Float(0.0f, 10.0f);
     float z = Random::Float(0.0f, 360.0f);
     rb->AddTorque({x, y, z}, ForceMode::Impulse);
+    LimitSpin(*rb);
   }
   StartRoutine(StartDestroy());
 }

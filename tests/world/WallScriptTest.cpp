@@ -132,7 +132,8 @@ TEST(WallScript, TheBreakThrowsThePieceUpThreeToSixWithAFixedPushOfOneAlongZ) {
     SCOPED_TRACE(seed);
     GameHarness h(kFrame, seed);
     WallScene s(h);
-    const float mass = 2;
+    // Heavy enough that the spin stays under the tumble limit, so the torque shows whole.
+    const float mass = 500;
     WallScript& piece = s.MakePiece({0, 0.5f, 0}, mass);
     h.Step();
     Vector3 v = piece.velocity;
@@ -148,9 +149,9 @@ TEST(WallScript, TheBreakThrowsThePieceUpThreeToSixWithAFixedPushOfOneAlongZ) {
     ASSERT_TRUE(piece.startAnim);
     // An impulse: the velocity it gives is the impulse over the mass.
     Vector3 got = piece.rb->Velocity();
-    EXPECT_NEAR(got.x, v.x / mass, 1e-4f);
-    EXPECT_NEAR(got.y, v.y / mass, 1e-4f);
-    EXPECT_NEAR(got.z, v.z / mass, 1e-4f);
+    EXPECT_NEAR(got.x, v.x / mass, 1e-6f);
+    EXPECT_NEAR(got.y, v.y / mass, 1e-6f);
+    EXPECT_NEAR(got.z, v.z / mass, 1e-6f);
     // A torque impulse (x 0..360, y 0..10, z 0..360) on a cube of inertia m/6 about
     // every axis; the shape margin makes the inertia a little larger.
     Vector3 torque = piece.rb->AngularVelocity() * (mass / 6.0f);
@@ -182,9 +183,16 @@ TEST(WallScript, DebrisLiesThreeSecondsSinksToMinusFourAndIsGoneThirteenSecondsA
   ASSERT_TRUE(piece.startAnim);
   s.Withdraw();
 
-  h.StepSeconds(2.9f);
+  EXPECT_LE(piece.rb->AngularVelocity().Magnitude(), 7.0001f) << "a tumble, not a spin that flings it off the ground";
+  float highest = 0;
+  for (int i = 0; i < 145; ++i) {
+    h.Step();
+    highest = std::max(highest, o->Position().y);
+  }
+  EXPECT_LT(highest, 3.0f) << "thrown up 3..6 m/s at most";
   EXPECT_FALSE(piece.rb->IsKinematic()) << "still lying where it fell";
   EXPECT_GT(o->Position().y, 0.2f) << "landed on the ground";
+  EXPECT_LT(o->Position().y, 1.0f);
   h.StepSeconds(0.2f);
   EXPECT_TRUE(piece.rb->IsKinematic());
   EXPECT_FALSE(piece.rb->UseGravity());
