@@ -213,12 +213,15 @@ TEST(CharacterLevelExit, TheLoopFromStartUpThroughBothLevelsBackToTheFirstWithFr
   const std::vector<std::string> build{"startup.json", "level1.json", "level2.json"};
   Flow flow(h, build);
 
-  // First start, empty preference store.
-  flow.Open(0);
+  // First start, empty preference store: the start-up scene logs what it read and loads
+  // the first level in the background, not within its own first frame.
+  ASSERT_TRUE(h.world().System<SceneLoader>()->LoadNow(0));
+  h.Step();
   EXPECT_TRUE(h.log().Contains("Load scene index - 1"));
   EXPECT_TRUE(h.log().Contains("Load max level grass - 0"));
+  EXPECT_EQ(SceneList::ActiveIndex(), 0);
+  h.StepSeconds(2.5f);
   ASSERT_EQ(SceneList::ActiveIndex(), 1);
-  h.StepSeconds(0.5f);
   GrassDrawer& first = flow.Field("Grass");
   EXPECT_EQ(first.levelGrass, 2);
   EXPECT_EQ(first.SavePath(), (h.dataDir() / "Zone1Grass0.dat").string());
