@@ -17,7 +17,7 @@ constexpr int kPiecePrice = 5;
 // Absolute world height the debris sinks to: below any level's ground.
 constexpr float kSunkHeight = -4;
 // Radians per second. The torque impulse is meant as a tumble: on a light piece it would
-// spin it at hundreds of turns a second, and a box spinning that fast that meets the
+// spin it at hundreds of radians a second, and a box spinning that fast that meets the
 // ground is flung into the sky instead of lying where it fell.
 constexpr float kMaxSpin = 7;
 
@@ -34,7 +34,7 @@ void WallScript::OnStart() {
   float r = Random::Float(3.0f, 6.0f);
   velocity = velocity * r;
   velocity.x += Random::Float(-1.0f, 1.0f);
-  // A fixed push away from the wall's face, as loot pieces get; only x is scattered.
+  // A fixed push along world z, as loot pieces get; only x is scattered.
   velocity.z += 1;
   rb = Get<RigidBody>();
   if (rb) {
