@@ -80,6 +80,15 @@ class Character : public platform::Behaviour {
   void LevelSpeedInc(int level);
   void LevelSizeMower(int level);
 
+  // Level exit (CharacterLevelExit.cpp)
+  // The scene-change routine: fades the screen to black over 2 s, then loads the scene of
+  // build index `value` in place of this one.
+  platform::Routine LoadAsyncScene(int value);
+  // Takes the level exit when the body runs into a collider tagged "Finish": credits the
+  // bag, writes the next scene's preferences, drops the key and starts the scene change.
+  // Once only: the exit locks the vehicle, and a locked vehicle's hits are ignored.
+  void OnBodyHit(const platform::BodyHit& hit) override;
+
   void Describe(platform::Fields& f) override;
 
  protected:

@@ -3,10 +3,12 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "world/CFX_AutoDestructShuriken.h"
 #include "world/Conteiner.h"
+#include "world/Gates.h"
 #include "world/Items.h"
 #include "world/LootCoast.h"
 #include "world/LootDrop.h"
 #include "world/TakerLoot.h"
+#include "world/WallScript.h"
 
 using platform::ComponentRegistry;
 
@@ -17,4 +19,6 @@ void WorldComponents::Register() {
   ComponentRegistry::Register<CFX_AutoDestructShuriken>("CFX_AutoDestructShuriken");
   ComponentRegistry::Register<Conteiner>("Conteiner");
   ComponentRegistry::Register<LootCoast>("LootCoast");
+  ComponentRegistry::Register<WallScript>("WallScript");
+  ComponentRegistry::Register<Gates>("Gates");
 }

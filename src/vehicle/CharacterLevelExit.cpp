@@ -1,0 +1,63 @@
+// The level exit and the scene change: the end of a level, the chain of scenes and the
+// loop back to the first level with a new play-through.
+#include <string>
+
+#include "Tags.h"
+#include "grass/GrassDrawer.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/BodyHit.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneList.h"
+#include "save/PreferenceKeys.h"
+#include "ui/UIManager.h"
+#include "vehicle/Character.h"
+#include "world/TakerLoot.h"
+
+using namespace platform;
+
+namespace {
+
+// The scene's grass field with the highest level (the first of equals, in scene order),
+// or none. Stands in for the zone controller's MaxLevelGrass() until the vehicle carries
+// one; both walk the scene's active fields the same way.
+GrassDrawer* HighestGrassField(World& world) {
+  GrassDrawer* best = nullptr;
+  for (GrassDrawer* field : world.FindAll<GrassDrawer>())
+    if (!best || field->levelGrass > best->levelGrass) best = field;
+  return best;
+}
+
+}  // namespace
+
+void Character::OnBodyHit(const BodyHit& hit) {
+  if (!hit.collider->Owner().CompareTag(Tags::kFinish) || lockMove) return;
+
+  int next = SceneList::ActiveIndex() + 1;
+  if (next >= SceneList::Count()) {
+    // The last level: play starts again at the first, with fresh and stronger grass.
+    next = 1;
+    PreferenceKeys::Set(PreferenceKeys::kFinishAll, PreferenceKeys::Get(PreferenceKeys::kFinishAll) + 1);
+    if (GrassDrawer* strongest = HighestGrassField(GetWorld()))
+      PreferenceKeys::Set(PreferenceKeys::kMaxLvlGrass, strongest->levelGrass);
+  }
+
+  // The pieces stay in the bag and go with the scene; only their value is kept.
+  if (UIManager::instance) UIManager::instance->AddMoney(takerLoot ? takerLoot->TakeCountMoney() : 0);
+  lockMove = true;
+  Log::Info("Set scene index - " + std::to_string(next));
+  PreferenceKeys::Set(PreferenceKeys::kIndexLevel, next);
+  findKey = false;
+  // The preference above is already on disk; the record must not keep the key should the
+  // game end before this scene is unloaded (which saves it again).
+  SaveGame();
+  if (UIManager::instance) UIManager::instance->LevelFinish();
+  StartRoutine(LoadAsyncScene(next));
+}
+
+Routine Character::LoadAsyncScene(int value) {
+  if (UIManager::instance) UIManager::instance->FaderStart(1, 2);
+  co_await WaitSeconds(2.0f);
+  SceneList::Load(value);
+}
