@@ -2,10 +2,11 @@
 // The player's mowing vehicle (the one object tagged "Player" in a level). Drives from the
 // on-screen joystick as seen from the main camera, slows down and revs up while its
 // cutting volume cuts grass, fills the boost meter that turns it into a car, shows the
-// bought upgrade models, and saves its overall level and key.
+// bought upgrade models, takes the level exit, and saves its overall level and key.
 //
 // Definitions are split by concern: Character.cpp (start-up, drive, cut reaction, save),
-// CharacterUpgrades.cpp (the upgrade lines' effects on the vehicle).
+// CharacterUpgrades.cpp (the upgrade lines' effects on the vehicle), CharacterLevelExit.cpp
+// (the exit and the scene change).
 #include <vector>
 
 #include "platform/audio/AudioClip.h"

@@ -4,6 +4,7 @@
 
 #include "Tags.h"
 #include "grass/GrassDrawer.h"
+#include "grass/ZoneController.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -17,20 +18,6 @@
 
 using namespace platform;
 
-namespace {
-
-// The scene's grass field with the highest level (the first of equals, in scene order),
-// or none. Stands in for the zone controller's MaxLevelGrass() until the vehicle carries
-// one; both walk the scene's active fields the same way.
-GrassDrawer* HighestGrassField(World& world) {
-  GrassDrawer* best = nullptr;
-  for (GrassDrawer* field : world.FindAll<GrassDrawer>())
-    if (!best || field->levelGrass > best->levelGrass) best = field;
-  return best;
-}
-
-}  // namespace
-
 void Character::OnBodyHit(const BodyHit& hit) {
   if (!hit.collider->Owner().CompareTag(Tags::kFinish) || lockMove) return;
 
@@ -39,7 +26,7 @@ void Character::OnBodyHit(const BodyHit& hit) {
     // The last level: play starts again at the first, with fresh and stronger grass.
     next = 1;
     PreferenceKeys::Set(PreferenceKeys::kFinishAll, PreferenceKeys::Get(PreferenceKeys::kFinishAll) + 1);
-    if (GrassDrawer* strongest = HighestGrassField(GetWorld()))
+    if (GrassDrawer* strongest = zoneController ? zoneController->MaxLevelGrass() : nullptr)
       PreferenceKeys::Set(PreferenceKeys::kMaxLvlGrass, strongest->levelGrass);
   }
 
