@@ -1,4 +1,5 @@
 #include "collection/CollectionRoom.h"
+#include "ui/BoosUIIcon.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiTweens.h"
 #include "ui/ProgressLevel.h"
@@ -6,6 +7,10 @@
 #include "vehicle/Character.h"
 
 using namespace platform;
+
+void UIManager::ShowBoostUI(bool show, BoostType type) {
+  if (boostUIIcon) boostUIIcon->ShowBoostIcon(show, type);
+}
 
 void UIManager::UpdateBoost(float value) {
   if (sliderBoost) sliderBoost->SetValue(value);
