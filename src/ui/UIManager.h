@@ -65,6 +65,7 @@ class UIManager : public platform::Behaviour {
   platform::Ref<platform::AudioSource> btnAudio;
   // The balance read from the save file, added on the first frame.
   int tempMoney = 0;
+  // The boost icon panel among the manager's children, found on the first frame.
   platform::Ref<BoosUIIcon> boostUIIcon;
   float timeLevelSeconds = 0;
 

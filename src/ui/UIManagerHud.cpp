@@ -1,7 +1,7 @@
 #include "collection/CollectionRoom.h"
-#include "ui/BoosUIIcon.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiTweens.h"
+#include "ui/BoosUIIcon.h"
 #include "ui/ProgressLevel.h"
 #include "ui/UIManager.h"
 #include "vehicle/Character.h"
