@@ -17,6 +17,7 @@
 #include "platform/ui/UiTweens.h"
 #include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
+#include "ui/BoosUIIcon.h"
 #include "ui/ProgressLevel.h"
 
 using namespace platform;
@@ -113,6 +114,7 @@ void UIManager::OnStart() {
       if (self) self->OnBtnSound();
     });
 
+  boostUIIcon = Owner().FindInChildren<BoosUIIcon>();
   if (collectionBtn) {
     if (auto* image = collectionBtn->Get<ui::Image>()) closeCollectionSprite = image->GetSprite();
     ps_collectionBtn = collectionBtn->FindInChildren<ParticleSystem>();

@@ -18,7 +18,9 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "ui/UpgradeConfig.h"
+#include "vehicle/BoostType.h"
 
+class BoosUIIcon;
 class ProgressLevel;
 
 class UIManager : public platform::Behaviour {
@@ -63,6 +65,8 @@ class UIManager : public platform::Behaviour {
   platform::Ref<platform::AudioSource> btnAudio;
   // The balance read from the save file, added on the first frame.
   int tempMoney = 0;
+  // The boost icon panel among the manager's children, found on the first frame.
+  platform::Ref<BoosUIIcon> boostUIIcon;
   float timeLevelSeconds = 0;
 
   // Every change of the balance goes through here; a negative count is a payment. Never
@@ -80,6 +84,8 @@ class UIManager : public platform::Behaviour {
   void LevelFinish();
 
   // Heads-up display.
+  // A vegetable boost of `type` begins (show) or ends: its icon on the boost panel.
+  void ShowBoostUI(bool show, BoostType type);
   void UpdateBoost(float value);
   void ShowBoost();
   void StartResetBoost();

@@ -1,11 +1,16 @@
 #include "collection/CollectionRoom.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiTweens.h"
+#include "ui/BoosUIIcon.h"
 #include "ui/ProgressLevel.h"
 #include "ui/UIManager.h"
 #include "vehicle/Character.h"
 
 using namespace platform;
+
+void UIManager::ShowBoostUI(bool show, BoostType type) {
+  if (boostUIIcon) boostUIIcon->ShowBoostIcon(show, type);
+}
 
 void UIManager::UpdateBoost(float value) {
   if (sliderBoost) sliderBoost->SetValue(value);

@@ -136,9 +136,6 @@ void Character::StepBoostMeter() {
   if (UIManager::instance) UIManager::instance->UpdateBoost(currentBoost);
 }
 
-// Car mode arrives with the boosts; until then a full meter simply stays full.
-void Character::EnterCarMode() {}
-
 void Character::OnStartGrassCut() {
   const CharacterConfig& c = Config();
   int deficit = 0;

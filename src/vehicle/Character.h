@@ -18,6 +18,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/ui/Joystick.h"
+#include "vehicle/BoostType.h"
 #include "vehicle/CharacterConfig.h"
 
 class Cutter;
@@ -69,6 +70,19 @@ class Character : public platform::Behaviour {
   float GetSpeed() const;
   // Car mode is running or cooling down.
   bool IsBoosted() const { return lockTakeBoost; }
+
+  // Boosts and car mode (CharacterBoosts.cpp)
+  // A vegetable's boost begins (true, at its release) or ends (false, 10 s later): the
+  // radish widens the cutting radius by half, the onion adds 5 power, the carrot widens
+  // the bag's pick-up radius, and each shows the booster effect. Only onions add up:
+  // the first radish or carrot to end undoes the others of its kind, and the first
+  // boost to end hides the effect.
+  void SetBoostType(bool enable, BoostType type);
+ private:
+  // Car mode's end, started by its entry: 10 s as a car, then the mower and an empty
+  // meter, then 1.1 s before the meter runs again.
+  platform::Routine ResetBoostCar();
+ public:
 
   // Upgrade lines, called by the upgrade menu: at start-up with the saved levels (blade
   // lines without effect), after a purchase with the raised level. A level outside a

@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ConfigAssets.h"
 #include "vehicle/Autopilot.h"
+#include "vehicle/Booster.h"
 #include "vehicle/Character.h"
 #include "vehicle/CharacterConfig.h"
 #include "vehicle/LevelUpper.h"
@@ -13,6 +14,7 @@ using platform::ComponentRegistry;
 
 void VehicleComponents::Register() {
   ComponentRegistry::Register<Character>("Character");
+  ComponentRegistry::Register<Booster>("Booster");
   ComponentRegistry::Register<SaveManager>("SaveManager");
   ComponentRegistry::Register<Autopilot>("Autopilot");
   ComponentRegistry::Register<LevelUpper>("LevelUpper");

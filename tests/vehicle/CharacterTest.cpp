@@ -279,7 +279,7 @@ TEST(CharacterBoost, MeterTimeline) {
   EXPECT_FLOAT_EQ(c.currentBoost, 40);
 }
 
-TEST(CharacterBoost, FortySecondsOfCuttingFillsTheMeterAndItDrainsToZero) {
+TEST(CharacterBoost, FortySecondsOfCuttingFillsTheMeterIntoCarMode) {
   GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   Character& c = *rig.character;
@@ -293,13 +293,24 @@ TEST(CharacterBoost, FortySecondsOfCuttingFillsTheMeterAndItDrainsToZero) {
     h.Step();
   }
   EXPECT_FLOAT_EQ(c.currentBoost, 40);
-  EXPECT_FALSE(c.lockTakeBoost) << "car mode arrives later: nothing else is set";
-  h.StepSeconds(0.2f + 79.5f);
+  EXPECT_TRUE(c.lockTakeBoost) << "a full meter enters car mode";
+}
+
+TEST(CharacterBoost, AMeterLeftShortOfFullDrainsToZero) {
+  GameHarness h(kFrame);
+  Rig rig = MakeVehicle(h);
+  Character& c = *rig.character;
+  for (int i = 0; i < 1900; ++i) {  // 38 s
+    Cutter::OnStartGrassCut.Raise();
+    h.Step();
+  }
+  h.StepSeconds(0.2f + 76);  // 38.2 at 0.5 per second
   EXPECT_GT(c.currentBoost, 0);
   h.StepSeconds(1);
   EXPECT_EQ(c.currentBoost, 0) << "clamped at 0, never below";
   h.StepSeconds(5);
   EXPECT_EQ(c.currentBoost, 0);
+  EXPECT_FALSE(c.lockTakeBoost);
 }
 
 TEST(CharacterBoost, CarModeHoldsTheMeter) {
