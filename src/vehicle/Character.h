@@ -5,8 +5,8 @@
 // bought upgrade models, takes the level exit, and saves its overall level and key.
 //
 // Definitions are split by concern: Character.cpp (start-up, drive, cut reaction, save),
-// CharacterUpgrades.cpp (the upgrade lines' effects on the vehicle), CharacterLevelExit.cpp
-// (the exit and the scene change).
+// CharacterUpgrades.cpp (the upgrade lines' effects on the vehicle), CharacterBoosts.cpp
+// (vegetable boosts and car mode), CharacterLevelExit.cpp (the exit and the scene change).
 #include <vector>
 
 #include "platform/audio/AudioClip.h"

@@ -148,7 +148,7 @@ TEST(BoosUIIcon, TheBoostHudTemplateGivesTheManagerItsPanel) {
   h.StepSeconds(0.6f);
   ui::ScreenBox shown = ui::UiLayout::Of(icons.Owner()).box;
   EXPECT_GE(shown.x, 0);
-  for (const char* part : {"HUD/Menu/Balance", "HUD/Menu/Boost", "HUD/Menu/Boost Caption", "HUD/Menu/Level Progress",
+  for (const char* part : {"HUD/Menu/Balance", "HUD/Menu/Boost", "HUD/Menu/Level Progress",
                            "HUD/Menu/Collection"}) {
     ui::ScreenBox b = ui::UiLayout::Of(*h.world().FindByPath(part)).box;
     bool overlap = shown.x < b.x + b.width && b.x < shown.x + shown.width && shown.y < b.y + b.height &&

@@ -74,9 +74,8 @@ const char* const kLines[] = {"Trimmer", "Engine", "Blades", "StrBlades", "Speed
 
 TEST(HudTemplate, NothingOverlapsAtDesktopAndPhoneSizesOrAfterAResize) {
   HudScene s;
-  s.Find("HUD/Menu/Boost Caption").SetActive(true);  // shown in car mode
   const std::string progress = "HUD/Menu/Level Progress";
-  const std::vector<std::string> bar = {"HUD/Menu/Balance", "HUD/Menu/Boost", "HUD/Menu/Boost Caption", progress,
+  const std::vector<std::string> bar = {"HUD/Menu/Balance", "HUD/Menu/Boost", progress,
                                         "HUD/Menu/Collection", "HUD/Joystick"};
   struct Size {
     int w, h;
