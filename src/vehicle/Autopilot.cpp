@@ -21,11 +21,24 @@ void Autopilot::OnStart() {
   if (!joystick) joystick = GetWorld().FindFirst<ui::Joystick>();
 }
 
+const std::vector<Ref<GrassDrawer>>& Autopilot::GrassFields() {
+  bool anyLeft = false;
+  for (const auto& f : fields_) anyLeft |= static_cast<bool>(f);
+  if (!anyLeft) {
+    fields_.clear();
+    for (GrassDrawer* field : GetWorld().FindAll<GrassDrawer>(true)) fields_.emplace_back(*field);
+  }
+  return fields_;
+}
+
 bool Autopilot::ChooseTarget() {
   Vector3 here = Owner().Position();
   float best = 1e30f;
   hasTarget_ = false;
-  for (GrassDrawer* field : GetWorld().FindAll<GrassDrawer>()) {
+  for (const Ref<GrassDrawer>& ref : GrassFields()) {
+    GrassDrawer* field = ref.Get();
+    // What a scene-wide search of active fields would have found, in the same order.
+    if (!field || !field->Owner().ActiveInHierarchy() || field->IsBeingDestroyed()) continue;
     if (field->number == 0) continue;
     for (int i = 0; i < samples; ++i) {
       auto p = field->GetRandomPos();

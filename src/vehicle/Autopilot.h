@@ -2,8 +2,12 @@
 // Drives the vehicle by itself when the run asks for it (kFlag): it pushes the
 // on-screen joystick toward uncut grass, so the demo, the smoke test and the benchmarks
 // play through the same input path as a player. Idle otherwise.
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Joystick.h"
+
+class GrassDrawer;
 
 class Autopilot : public platform::Behaviour {
  public:
@@ -30,9 +34,13 @@ class Autopilot : public platform::Behaviour {
 
  private:
   bool ChooseTarget();
+  // The level's grass fields, looked up once (fields are part of the level, not spawned
+  // while it runs); looked up again only when every one of them is gone.
+  const std::vector<platform::Ref<GrassDrawer>>& GrassFields();
 
   bool engaged_ = false;
   bool hasTarget_ = false;
   platform::Vector3 target_;
   float sinceChoice_ = 0;
+  std::vector<platform::Ref<GrassDrawer>> fields_;
 };
