@@ -17,13 +17,14 @@ out vec4 o_Color;
 void main() {
   vec3 base = v_Color * v_Shade;
 #ifdef CUT
-  // Fresh-cut stubble reads lighter and a little yellow.
-  base = mix(base, vec3(0.34, 0.42, 0.10), 0.35) * 1.15;
+  // Fresh-cut stubble reads paler and a little yellow.
+  base = mix(base, vec3(0.60, 0.58, 0.20), 0.35) * 1.1;
   float ao = mix(0.6, 1.0, v_T);
 #else
-  // Darker at the root where blades shade each other, brighter and a touch warmer at the tip.
-  float ao = mix(0.35, 1.08, v_T);
-  base = mix(base, base * vec3(1.18, 1.08, 0.75), v_T * v_T * 0.5);
+  // Dark at the root where blades shade each other; the tip catches the light and is a
+  // brighter shade of the blade's own colour (the hue is kept, so every field keeps its own).
+  float ao = mix(0.28, 1.0, v_T);
+  base *= 1.0 + 0.5 * v_T * v_T;
 #endif
   vec3 n = normalize(v_Normal);
   float ndl = clamp(dot(n, -u_SunDir) * 0.6 + 0.4, 0.0, 1.0);

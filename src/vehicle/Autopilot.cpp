@@ -1,18 +1,143 @@
 #include "vehicle/Autopilot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "grass/GrassDrawer.h"
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "ui/UIManager.h"
+#include "vehicle/Character.h"
+#include "vehicle/LevelUpper.h"
+#include "world/Conteiner.h"
+#include "world/TakerLoot.h"
 
 using namespace platform;
+
+namespace {
+
+// Inside a container's trigger (it reaches 3.2 from the centre along both axes) and clear
+// of the bin's walls.
+constexpr float kAtContainer = 2.9f;
+// Beyond this no part of that trigger is reached (its corners lie 4.53 from the centre).
+constexpr float kNearContainer = 4.6f;
+// Close enough to a station's centre that the vehicle stays in its trigger while parking.
+constexpr float kAtStation = 0.6f;
+// The container empties the bag 0.2 s after the entry and its pieces land within a second.
+constexpr float kSaleSeconds = 1.6f;
+// A station parks the vehicle and opens its menu 1 s after the entry; past this it will not.
+constexpr float kParkSeconds = 4;
+// Metres added to the way to a field when weighing it against the grass left in it.
+constexpr float kReachBias = 6;
+// After a station that did not open its menu, mow a while before trying again.
+constexpr float kStationCooldown = 10;
+
+float FlatDistance(Vector3 a, Vector3 b) { return Vector3(a.x - b.x, 0, a.z - b.z).Magnitude(); }
+
+// The price lists and levels of the six menu lines, by button index.
+const std::vector<int>* Prices(const UpgradeConfig& c, int line) {
+  switch (line) {
+    case 0:
+      return &c.coastTrimmer;
+    case 1:
+      return &c.coasEngine;
+    case 2:
+      return &c.coastCountBlades;
+    case 3:
+      return &c.coastStrBlades;
+    case 4:
+      return &c.coastSpeed;
+    case 5:
+      return &c.coastBigMower;
+  }
+  return nullptr;
+}
+
+int Level(const UIManager& ui, int line) {
+  switch (line) {
+    case 0:
+      return ui.currentLvlTrimmer;
+    case 1:
+      return ui.currentLvlEngine;
+    case 2:
+      return ui.currentLvlCountBlades;
+    case 3:
+      return ui.currentLvlStrBlades;
+    case 4:
+      return ui.currentLvlSpeedMove;
+    case 5:
+      return ui.currentLvlSizeMower;
+  }
+  return 0;
+}
+
+// Of the level's objects of type T, the active one nearest to `here`.
+template <class T>
+T* Nearest(const std::vector<Ref<T>>& all, Vector3 here) {
+  T* best = nullptr;
+  float bestDistance = 1e30f;
+  for (const Ref<T>& ref : all) {
+    T* item = ref.Get();
+    if (!item || !item->Owner().ActiveInHierarchy() || item->IsBeingDestroyed()) continue;
+    float d = FlatDistance(item->Owner().Position(), here);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = item;
+    }
+  }
+  return best;
+}
+
+template <class T>
+void LookUpOnce(World& world, std::vector<Ref<T>>& list, bool& found) {
+  if (found) return;
+  found = true;
+  for (T* item : world.FindAll<T>(true)) list.emplace_back(*item);
+}
+
+}  // namespace
 
 void Autopilot::Describe(Fields& f) {
   f.Field("joystick", joystick);
   f.Field("arriveDistance", arriveDistance);
   f.Field("retargetSeconds", retargetSeconds);
   f.Field("samples", samples);
+  f.Field("sellAtPieces", sellAtPieces);
+  f.Field("buyPause", buyPause);
+}
+
+const char* Autopilot::LineName(int btnIndex) {
+  static const char* const kNames[] = {"mower", "engine", "blade count", "blade strength", "speed", "mower size"};
+  return btnIndex >= 0 && btnIndex < 6 ? kNames[btnIndex] : "?";
+}
+
+int Autopilot::CheapestLine(const UIManager& ui, int* price) {
+  const UpgradeConfig* config = ui.upgraderConfig.Get();
+  int best = -1;
+  int bestPrice = 0;
+  if (config) {
+    for (int line = 0; line < 6; ++line) {
+      const std::vector<int>& prices = *Prices(*config, line);
+      if (prices.empty()) continue;
+      int level = Level(ui, line);
+      // A line at its last index (the "MAX" entry) has nothing left to sell.
+      if (level >= static_cast<int>(prices.size()) - 1) continue;
+      int p = prices[static_cast<size_t>(std::max(level, 0))];
+      if (p < 1) continue;
+      if (best < 0 || p < bestPrice) {
+        best = line;
+        bestPrice = p;
+      }
+    }
+  }
+  if (price) *price = bestPrice;
+  return best;
 }
 
 void Autopilot::OnStart() {
@@ -31,42 +156,263 @@ const std::vector<Ref<GrassDrawer>>& Autopilot::GrassFields() {
   return fields_;
 }
 
+const std::vector<Ref<Conteiner>>& Autopilot::Containers() {
+  LookUpOnce(GetWorld(), containers_, containersFound_);
+  return containers_;
+}
+
+const std::vector<Ref<LevelUpper>>& Autopilot::Stations() {
+  LookUpOnce(GetWorld(), stations_, stationsFound_);
+  return stations_;
+}
+
 bool Autopilot::ChooseTarget() {
   Vector3 here = Owner().Position();
-  float best = 1e30f;
   hasTarget_ = false;
+  // Grass the vehicle is strong enough for (or, once none is left, the weakest there is);
+  // of those fields the one with the most money left in it for the way there, so a field
+  // mown down to scattered tufts gives way to a fresh one. Inside it, the nearest of a few
+  // random uncut points.
+  const Character* vehicle = Get<Character>();
+  int strongEnough = vehicle ? vehicle->levelCharacter : 1;
+  int weakest = 1 << 30;
+  for (const Ref<GrassDrawer>& ref : GrassFields()) {
+    GrassDrawer* field = ref.Get();
+    if (field && field->Owner().ActiveInHierarchy() && !field->IsBeingDestroyed() && field->number > 0)
+      weakest = std::min(weakest, field->levelGrass);
+  }
+  int maxLevel = std::max(strongEnough, weakest);
+  float bestScore = -1;
   for (const Ref<GrassDrawer>& ref : GrassFields()) {
     GrassDrawer* field = ref.Get();
     // What a scene-wide search of active fields would have found, in the same order.
     if (!field || !field->Owner().ActiveInHierarchy() || field->IsBeingDestroyed()) continue;
-    if (field->number == 0) continue;
+    if (field->number == 0 || field->levelGrass > maxLevel) continue;
+    float nearest = 1e30f;
+    Vector3 pick;
     for (int i = 0; i < samples; ++i) {
       auto p = field->GetRandomPos();
       if (!p) break;
       float d = (Vector3(p->x, 0, p->z) - Vector3(here.x, 0, here.z)).SqrMagnitude();
-      if (d < best) {
-        best = d;
-        target_ = *p;
-        hasTarget_ = true;
+      if (d < nearest) {
+        nearest = d;
+        pick = *p;
       }
+    }
+    if (nearest >= 1e30f) continue;
+    float score = static_cast<float>(field->number) * static_cast<float>(std::max(field->levelGrass, 1)) /
+                  (std::sqrt(nearest) + kReachBias);
+    if (score > bestScore) {
+      bestScore = score;
+      target_ = pick;
+      hasTarget_ = true;
     }
   }
   sinceChoice_ = 0;
   return hasTarget_;
 }
 
+bool Autopilot::MenuOpen() const {
+  return UIManager::instance && UIManager::instance->upgradePanel &&
+         UIManager::instance->upgradePanel->ActiveInHierarchy();
+}
+
+int Autopilot::Balance() const { return UIManager::instance ? UIManager::instance->countMoney : 0; }
+
+int Autopilot::BagPieces() const {
+  const Character* vehicle = Get<Character>();
+  return vehicle && vehicle->takerLoot ? static_cast<int>(vehicle->takerLoot->listObjects.size()) : 0;
+}
+
+void Autopilot::SteerTo(Vector3 to) {
+  Vector3 here = Owner().Position();
+  Vector3 d(to.x - here.x, 0, to.z - here.z);
+  if (d.SqrMagnitude() < 1e-8f) {
+    joystick->Release();
+    return;
+  }
+  float cameraYaw = 0;
+  if (Camera* cam = Camera::MainCamera()) cameraYaw = cam->Owner().EulerAngles().y;
+  // The vehicle turns the stick's direction by the camera's yaw; undo that here.
+  float a = std::atan2(d.x, d.z) - cameraYaw * Mathf::kDeg2Rad;
+  joystick->Hold({std::sin(a), std::cos(a)});
+}
+
+void Autopilot::Say(const std::string& text) const {
+  char at[32];
+  std::snprintf(at, sizeof at, "autopilot %.1f s: ", static_cast<double>(Time::SinceStart()));
+  Log::Info(at + text);
+}
+
+void Autopilot::StartTask(Task task) {
+  task_ = task;
+  taskTime_ = 0;
+  arrived_ = false;
+  retreating_ = false;
+  shopWait_ = 0;
+  hasTarget_ = false;
+  balanceAtStart_ = Balance();
+  piecesAtStart_ = BagPieces();
+  soldPieces_ = -1;
+}
+
 void Autopilot::OnUpdate() {
   if (!engaged_ || !joystick) return;
-  sinceChoice_ += Time::DeltaTime();
+  float dt = Time::DeltaTime();
+  taskTime_ += dt;
+  if (stationCooldown_ > 0) stationCooldown_ -= dt;
+  // Whatever brought the vehicle into a station, an open menu is shopped and closed.
+  if (MenuOpen() && task_ != Task::Shop) {
+    Say("parked, upgrade menu open, balance " + std::to_string(Balance()));
+    StartTask(Task::Shop);
+  }
+  switch (task_) {
+    case Task::Mow:
+      Mow();
+      break;
+    case Task::Sell:
+      Sell();
+      break;
+    case Task::Upgrade:
+      GoUpgrade();
+      break;
+    case Task::Shop:
+      Shop();
+      break;
+  }
+}
+
+void Autopilot::Mow() {
   Vector3 here = Owner().Position();
+  if (BagPieces() >= sellAtPieces) {
+    if (Conteiner* container = Nearest(Containers(), here)) {
+      const Character* vehicle = Get<Character>();
+      int value = vehicle && vehicle->takerLoot ? vehicle->takerLoot->TakeCountMoney() : 0;
+      StartTask(Task::Sell);
+      place_ = container->Owner().Position();
+      placeName_ = container->Owner().Name();
+      Say("bag full (" + std::to_string(piecesAtStart_) + " pieces worth " + std::to_string(value) + "): driving to " +
+          placeName_);
+      Sell();
+      return;
+    }
+  }
+  int price = 0;
+  if (stationCooldown_ <= 0 && UIManager::instance && CheapestLine(*UIManager::instance, &price) >= 0 &&
+      Balance() >= price) {
+    if (LevelUpper* station = Nearest(Stations(), here)) {
+      StartTask(Task::Upgrade);
+      place_ = station->Owner().Position();
+      placeName_ = station->Owner().Name();
+      Say("balance " + std::to_string(Balance()) + " pays for an upgrade (" + std::to_string(price) + "): driving to " +
+          placeName_);
+      GoUpgrade();
+      return;
+    }
+  }
+  sinceChoice_ += Time::DeltaTime();
   Vector3 to = Vector3(target_.x - here.x, 0, target_.z - here.z);
   if (!hasTarget_ || to.Magnitude() < arriveDistance || sinceChoice_ > retargetSeconds) {
     if (!ChooseTarget()) {
+      if (!allCutSaid_) Say("no uncut grass left");
+      allCutSaid_ = true;
       joystick->Release();
       return;
     }
-    to = Vector3(target_.x - here.x, 0, target_.z - here.z);
   }
-  Vector3 d = to.Normalized();
-  joystick->Hold({d.x, d.z});
+  SteerTo(target_);
+}
+
+void Autopilot::Sell() {
+  Vector3 here = Owner().Position();
+  if (retreating_) {
+    // Out of the trigger and back in: the container sells on entry only.
+    if (FlatDistance(here, place_) < kNearContainer + 1) {
+      Vector3 away = here + (here - place_);
+      SteerTo(away);
+      return;
+    }
+    retreating_ = false;
+    arrived_ = false;
+  }
+  if (!arrived_) {
+    float d = FlatDistance(here, place_);
+    // Counted from just outside the trigger: what was sold or picked up on the way before
+    // is not this sale.
+    if (d > kNearContainer) {
+      balanceAtStart_ = Balance();
+      piecesAtStart_ = BagPieces();
+      soldPieces_ = -1;
+    }
+    if (d > kAtContainer) {
+      TrackSale();
+      SteerTo(place_);
+      return;
+    }
+    arrived_ = true;
+    taskTime_ = 0;
+  }
+  joystick->Release();
+  TrackSale();
+  if (taskTime_ < kSaleSeconds) return;
+  int earned = Balance() - balanceAtStart_;
+  if (soldPieces_ < 0 && BagPieces() > 0) {
+    // Already inside when the bag filled up: nothing was sold. Drive out and in again.
+    Say(placeName_ + " sold nothing; backing off to drive in again");
+    retreating_ = true;
+    return;
+  }
+  soldPieces_ = std::max(soldPieces_, 0);
+  Say("sold " + std::to_string(soldPieces_) + " pieces at " + placeName_ + " for " + std::to_string(earned) +
+      "; balance " + std::to_string(Balance()));
+  StartTask(Task::Mow);
+}
+
+void Autopilot::TrackSale() {
+  // The container takes the whole bag in one frame; pieces still flying in only add.
+  int n = BagPieces();
+  if (soldPieces_ < 0 && n < piecesAtStart_) soldPieces_ = piecesAtStart_ - n;
+  piecesAtStart_ = n;
+}
+
+void Autopilot::GoUpgrade() {
+  if (!arrived_) {
+    if (FlatDistance(Owner().Position(), place_) > kAtStation) {
+      SteerTo(place_);
+      return;
+    }
+    arrived_ = true;
+    taskTime_ = 0;
+  }
+  // Stand still on the pad: the station parks the vehicle and opens its menu.
+  joystick->Release();
+  if (taskTime_ > kParkSeconds) {
+    Say(placeName_ + " did not open its menu; mowing on");
+    stationCooldown_ = kStationCooldown;
+    StartTask(Task::Mow);
+  }
+}
+
+void Autopilot::Shop() {
+  joystick->Release();
+  UIManager* ui = UIManager::instance.Get();
+  if (!ui || !MenuOpen()) {
+    StartTask(Task::Mow);
+    return;
+  }
+  shopWait_ += Time::DeltaTime();
+  if (shopWait_ < buyPause) return;
+  shopWait_ = 0;
+  int price = 0;
+  int line = CheapestLine(*ui, &price);
+  if (line >= 0 && ui->countMoney >= price) {
+    // The buy button of that line, pressed.
+    ui->OnBtnUpgrade(line);
+    Say(std::string("bought ") + LineName(line) + " level " + std::to_string(Level(*ui, line)) + " for " +
+        std::to_string(price) + "; balance " + std::to_string(ui->countMoney));
+    return;
+  }
+  ui->OnClickBtnClose();
+  Say("upgrade menu closed, balance " + std::to_string(ui->countMoney) + "; driving out to mow");
+  StartTask(Task::Mow);
 }

@@ -1,30 +1,53 @@
 #pragma once
-// Drives the vehicle by itself when the run asks for it (kFlag): it pushes the
-// on-screen joystick toward uncut grass, so the demo, the smoke test and the benchmarks
-// play through the same input path as a player. Idle otherwise.
+// Drives the vehicle by itself when the run asks for it (kFlag), through the on-screen
+// joystick and the menu's own calls, as a player would: it mows toward uncut grass it can
+// cut well, takes a full bag to the nearest container, drives to the nearest upgrade
+// station once it can pay for the cheapest upgrade, buys what it can afford there, closes
+// the menu and drives out to mow on. Each step of the loop is one line in the log, so a
+// headless run can be followed. The demo, the smoke tests and the benchmarks play through
+// it. Idle otherwise.
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Joystick.h"
 
+class Conteiner;
 class GrassDrawer;
+class LevelUpper;
+class UIManager;
 
 class Autopilot : public platform::Behaviour {
  public:
   // The game's command-line flag that engages every autopilot of the run.
   static constexpr const char* kFlag = "--autopilot";
-  // How long a headless autopilot run lasts unless the command line says otherwise.
-  static constexpr float kHeadlessSeconds = 60;
+  // How long a headless autopilot run lasts unless the command line says otherwise: long
+  // enough for a few sales and the first upgrades of the first level.
+  static constexpr float kHeadlessSeconds = 120;
+
+  // What the autopilot is doing.
+  enum class Task { Mow, Sell, Upgrade, Shop };
 
   platform::Ref<platform::ui::Joystick> joystick;
   float arriveDistance = 0.8f;
   float retargetSeconds = 4;
   int samples = 12;  // random uncut points looked at per choice; the nearest wins
+  // The bag has no cap; this many carried pieces is the autopilot's own "full".
+  int sellAtPieces = 60;
+  // Seconds between presses in the upgrade menu, so each purchase shows.
+  float buyPause = 0.6f;
 
   // Forces the autopilot on whatever the command line said (tests).
   void Engage() { engaged_ = true; }
   bool HasTarget() const { return hasTarget_; }
   platform::Vector3 Target() const { return target_; }
+  Task CurrentTask() const { return task_; }
+
+  // The menu line (0..5) with the lowest price that can still be bought, or -1 when every
+  // line is at its top. `price` receives that price.
+  static int CheapestLine(const UIManager& ui, int* price);
+  // The name of a menu line in the progress lines ("speed", "mower size", ...).
+  static const char* LineName(int btnIndex);
 
   void Describe(platform::Fields& f) override;
 
@@ -37,10 +60,46 @@ class Autopilot : public platform::Behaviour {
   // The level's grass fields, looked up once (fields are part of the level, not spawned
   // while it runs); looked up again only when every one of them is gone.
   const std::vector<platform::Ref<GrassDrawer>>& GrassFields();
+  // The level's containers and stations, looked up once on first use like the fields.
+  const std::vector<platform::Ref<Conteiner>>& Containers();
+  const std::vector<platform::Ref<LevelUpper>>& Stations();
+
+  void Mow();
+  void Sell();
+  void GoUpgrade();
+  // Notes the bag's drop when the container takes it (soldPieces_).
+  void TrackSale();
+  void Shop();
+  // Pushes the stick so that the vehicle heads for `to` on the ground, whatever way the
+  // main camera faces (the vehicle drives as seen from it).
+  void SteerTo(platform::Vector3 to);
+  void StartTask(Task task);
+  // One progress line in the log, with the game time.
+  void Say(const std::string& text) const;
+  bool MenuOpen() const;
+  int Balance() const;
+  int BagPieces() const;
 
   bool engaged_ = false;
   bool hasTarget_ = false;
   platform::Vector3 target_;
   float sinceChoice_ = 0;
   std::vector<platform::Ref<GrassDrawer>> fields_;
+  std::vector<platform::Ref<Conteiner>> containers_;
+  bool containersFound_ = false;
+  std::vector<platform::Ref<LevelUpper>> stations_;
+  bool stationsFound_ = false;
+
+  Task task_ = Task::Mow;
+  float taskTime_ = 0;       // seconds in the current task (or its current phase)
+  bool arrived_ = false;     // at the container or station of the current task
+  bool retreating_ = false;  // backing off a container that sold nothing, to enter again
+  platform::Vector3 place_;  // the container or station of the current task
+  std::string placeName_;
+  int balanceAtStart_ = 0;
+  int piecesAtStart_ = 0;  // the bag's count at the last look while selling
+  int soldPieces_ = -1;    // pieces the container took; -1 before it took any
+  float shopWait_ = 0;
+  float stationCooldown_ = 0;  // seconds before a station is tried again
+  bool allCutSaid_ = false;
 };

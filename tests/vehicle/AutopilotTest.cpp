@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
 #include "gamesupport/GameHarness.h"
+#include "ui/UIManager.h"
 #include "world/TakerLoot.h"
 
 namespace platform::testing {
@@ -85,6 +88,47 @@ TEST(Autopilot, MowsAndASeededRunIsExactlyRepeatable) {
   EXPECT_EQ(cutA, pinned.cut);
   std::printf("autopilot end-state hash (seed 11, 6 s): %016llx, %d points cut\n",
               static_cast<unsigned long long>(a), cutA);
+}
+
+// The line the autopilot goes to the station for and presses: the lowest price still for
+// sale. A line at its last index ("MAX", whose press takes 0 and raises nothing) is never
+// chosen, or the autopilot would press it forever.
+TEST(Autopilot, TheCheapestLineIsTheLowestPriceStillForSale) {
+  struct Case {
+    const char* name;
+    std::array<int, 6> levels;
+    int line;
+    int price;
+  };
+  const Case cases[] = {
+      {"fresh menu: speed is cheapest", {0, 0, 0, 0, 0, 0}, 4, 40},
+      {"speed bought once: blades", {0, 0, 0, 0, 1, 0}, 2, 50},
+      {"a tie goes to the first line", {0, 0, 1, 0, 1, 0}, 0, 60},
+      {"lines at the top are skipped", {2, 2, 2, 2, 2, 1}, 5, 300},
+      {"everything at the top", {2, 2, 2, 2, 2, 2}, -1, 0},
+  };
+  GameHarness h;
+  auto& ui = h.MakeWith<UIManager>("UI");
+  ui.SetEnabled(false);
+  ui.upgraderConfig.value = std::make_shared<UpgradeConfig>();
+  UpgradeConfig& c = *ui.upgraderConfig.value;
+  c.coastTrimmer = {60, 100, 0};
+  c.coasEngine = {80, 200, 0};
+  c.coastCountBlades = {50, 100, 0};
+  c.coastStrBlades = {100, 250, 0};
+  c.coastSpeed = {40, 100, 0};
+  c.coastBigMower = {120, 300, 0};
+  for (const Case& k : cases) {
+    ui.currentLvlTrimmer = k.levels[0];
+    ui.currentLvlEngine = k.levels[1];
+    ui.currentLvlCountBlades = k.levels[2];
+    ui.currentLvlStrBlades = k.levels[3];
+    ui.currentLvlSpeedMove = k.levels[4];
+    ui.currentLvlSizeMower = k.levels[5];
+    int price = -1;
+    EXPECT_EQ(Autopilot::CheapestLine(ui, &price), k.line) << k.name;
+    EXPECT_EQ(price, k.price) << k.name;
+  }
 }
 
 }  // namespace

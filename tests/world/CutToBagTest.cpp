@@ -18,17 +18,19 @@ TEST(CutToBag, DrivingOverTheFieldFillsTheBag) {
   SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
   h.Step();
   auto fields = h.world().FindAll<GrassDrawer>();
-  ASSERT_EQ(fields.size(), 2u);
+  ASSERT_GE(fields.size(), 4u);
+  GrassDrawer* first = fields[0];  // the level-1 field ahead on the left
+  ASSERT_EQ(first->levelGrass, 1);
+  const int total = first->GetAllPoint();
   auto* bag = h.world().FindFirst<TakerLoot>();
   auto* stick = h.world().FindFirst<ui::Joystick>();
   ASSERT_TRUE(bag && stick);
 
-  stick->Hold({0, 1});  // straight ahead, up the seam between the two fields
+  stick->Hold({-0.45f, 1});  // ahead and a little left, into the first field
   h.StepSeconds(2.5f);
   stick->Release();
-  int cut = fields[0]->number2 + fields[1]->number2;
-  EXPECT_GT(cut, 200);
-  EXPECT_EQ(fields[0]->number + fields[0]->number2, 10000);
+  EXPECT_GT(first->number2, 200);
+  EXPECT_EQ(first->number + first->number2, total);
   EXPECT_GT(h.world().FindAll<LootDrop>().size(), 0u);
 
   h.StepSeconds(3.0f);  // loot lands, becomes "Loot" and flies to the bag standing by
