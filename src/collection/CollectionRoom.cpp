@@ -92,10 +92,13 @@ void CollectionRoom::AddNewItem(int id) {
 
 void CollectionRoom::ActivateItem() {
   if (CollectionRoomItem* piece = Piece(currentShowItem)) {
+    // A reward is paid once: an item found a second time (two copies of its collectible,
+    // or the control bound where the panel is not the only way in) pays nothing more, and
+    // none of its entries stays behind to bring the panel back.
+    bool paid = piece->takedMoney;
     piece->takedMoney = true;
-    auto it = std::find(newListItems.begin(), newListItems.end(), currentShowItem);
-    if (it != newListItems.end()) newListItems.erase(it);
-    if (UIManager::instance) UIManager::instance->AddMoney(1000);
+    std::erase(newListItems, currentShowItem);
+    if (!paid && UIManager::instance) UIManager::instance->AddMoney(1000);
   }
   if (activatePanel) activatePanel->SetActive(false);
 }

@@ -19,9 +19,24 @@ void CollectionRoomItem::OnStart() {
   if (!activated) Tint(Color(0, 0, 0, 1));
 }
 
+void CollectionRoomItem::RememberColors() {
+  if (remembered_) return;
+  remembered_ = true;
+  // The piece's look may sit on a child model; every drawer of it counts.
+  for (MeshDrawer* drawer : Owner().FindAllInChildren<MeshDrawer>(true))
+    ownColors_.push_back({Ref<MeshDrawer>(drawer), drawer->material.color});
+}
+
 void CollectionRoomItem::Tint(Color color) {
-  // The piece's look may sit on a child model; every drawer of it is tinted.
-  for (MeshDrawer* drawer : Owner().FindAllInChildren<MeshDrawer>(true)) drawer->material.color = color;
+  RememberColors();
+  for (auto& own : ownColors_)
+    if (MeshDrawer* drawer = own.drawer.Get()) drawer->material.color = color;
+}
+
+void CollectionRoomItem::Restore() {
+  RememberColors();
+  for (auto& own : ownColors_)
+    if (MeshDrawer* drawer = own.drawer.Get()) drawer->material.color = own.color;
 }
 
 void CollectionRoomItem::Show(SceneObject* target) {
@@ -35,6 +50,6 @@ void CollectionRoomItem::Show(SceneObject* target) {
 }
 
 void CollectionRoomItem::Activate() {
-  Tint(Color::White());
+  Restore();
   activated = true;
 }

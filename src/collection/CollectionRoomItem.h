@@ -1,7 +1,11 @@
 #pragma once
 // One display piece of the collection room: a silhouette until its collectible is found,
 // then in its own colours; it slides to the room's show point and back.
+#include <vector>
+
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/render/MeshDrawer.h"
 
 class CollectionRoomItem : public platform::Behaviour {
  public:
@@ -14,6 +18,7 @@ class CollectionRoomItem : public platform::Behaviour {
 
   // To the target's position at scaleOffset, or back to its place when target is null.
   void Show(platform::SceneObject* target);
+  // Back to the piece's own colours (those its drawers had before the first tint).
   void Activate();
 
   void Describe(platform::Fields& f) override;
@@ -23,4 +28,15 @@ class CollectionRoomItem : public platform::Behaviour {
 
  private:
   void Tint(platform::Color color);
+  void Restore();
+  void RememberColors();
+
+  // The piece's own look: its colours live in its materials, so a silhouette has to
+  // remember them to give them back (white would wash every part out to one colour).
+  struct OwnColor {
+    platform::Ref<platform::MeshDrawer> drawer;
+    platform::Color color;
+  };
+  std::vector<OwnColor> ownColors_;
+  bool remembered_ = false;
 };

@@ -88,6 +88,7 @@ void UIManager::Describe(platform::Fields& f) {
   f.Field("coastSizeMower", coastSizeMower);
   f.Field("collectionBtn", collectionBtn);
   f.Field("openCollectionSprite", openCollectionSprite);
+  f.Field("newCollectionMark", newCollectionMark);
   f.Field("canvasMenu", canvasMenu);
   f.Field("fader", fader);
   // The scene's starting balance; the saved one is added to it on the first frame.

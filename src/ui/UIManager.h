@@ -51,6 +51,8 @@ class UIManager : public platform::Behaviour {
   platform::AssetRef<platform::ui::Sprite> openCollectionSprite;
   std::shared_ptr<platform::ui::Sprite> closeCollectionSprite;
   platform::Ref<platform::ParticleSystem> ps_collectionBtn;
+  // Optional "NEW" badge on the collection button, shown with the open sprite.
+  platform::Ref<platform::SceneObject> newCollectionMark;
   platform::Ref<platform::SceneObject> canvasMenu;
   platform::Ref<platform::ui::Image> fader;
   int countMoney = 0;

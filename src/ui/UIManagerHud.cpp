@@ -43,6 +43,7 @@ Vector3 UIManager::GetPosCollection() const {
 void UIManager::ShowNewCollectionEffect(bool show) {
   if (!collectionBtn) return;
   if (auto* image = collectionBtn->Get<ui::Image>()) image->SetSprite(show ? openCollectionSprite.value : closeCollectionSprite);
+  if (newCollectionMark) newCollectionMark->SetActive(show);
   if (!ps_collectionBtn) return;
   if (show)
     ps_collectionBtn->Play();
