@@ -17,6 +17,7 @@
 #include "platform/ui/UiTweens.h"
 #include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
+#include "services/Analytics.h"
 #include "ui/ProgressLevel.h"
 
 using namespace platform;
@@ -120,8 +121,7 @@ void UIManager::OnStart() {
 
   if (player) ApplyLevelsToPlayer();
 
-  // Level start report: once the analytics reporter exists, call
-  // Analytics::instance->LevelStart() here when it is set.
+  if (Analytics::instance) Analytics::instance->LevelStart();
 }
 
 void UIManager::AddMoney(int count) {
@@ -146,8 +146,7 @@ void UIManager::AddMoney(int count) {
 void UIManager::OnUpdate() { timeLevelSeconds += Time::DeltaTime(); }
 
 void UIManager::LevelFinish() {
-  // Level finish report: once the analytics reporter exists, call
-  // Analytics::instance->LevelFinish(timeLevelSeconds) here when it is set.
+  if (Analytics::instance) Analytics::instance->LevelFinish(timeLevelSeconds);
 }
 
 void UIManager::OnAppPause(bool paused) {
