@@ -67,7 +67,8 @@ Result<void> JsonLineFile::Append(const nlohmann::json& record, bool sync) {
     if (auto r = Rotate(); !r) return r;
   }
 
-  Fd f{::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
+  // Read-write: the last byte is looked at below (a write-only descriptor cannot pread).
+  Fd f{::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
   if (f.fd < 0) return Errno("cannot open", path_);
 
   // A crash mid-write leaves a line without its newline: start ours on a fresh line so the
