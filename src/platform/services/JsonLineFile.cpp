@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/storage/AtomicFile.h"
 
 namespace platform {
 
@@ -103,11 +103,11 @@ Result<void> JsonLineFile::Sync() {
 
 std::vector<nlohmann::json> JsonLineFile::ReadAll(const std::filesystem::path& path) {
   std::vector<nlohmann::json> records;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return records;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  // Rotation keeps the files far below this; a larger one is not ours to read.
+  constexpr size_t kReadLimit = 64u << 20;
+  auto read = AtomicFile::Read(path, kReadLimit);
+  if (!read) return records;
+  const std::string& text = read.Value();
   size_t begin = 0;
   while (begin < text.size()) {
     const size_t end = text.find('\n', begin);

@@ -33,7 +33,8 @@ class JsonLineFile {
   std::uintmax_t MaxBytes() const { return maxBytes_; }
 
   // The complete records of `path` in order: a missing file reads empty, a partial last
-  // line (a crash mid-write) and lines that are not JSON objects are skipped.
+  // line (a crash mid-write) and lines that are not JSON objects are skipped; a file
+  // beyond 64 MiB (never one of ours) reads empty.
   static std::vector<nlohmann::json> ReadAll(const std::filesystem::path& path);
   // NAME.1, NAME.2: where rotation moves older lines (1 is the newer).
   static std::filesystem::path OldFile(const std::filesystem::path& path, int n);
