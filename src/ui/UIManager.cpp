@@ -17,6 +17,7 @@
 #include "platform/ui/UiTweens.h"
 #include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
+#include "services/Analytics.h"
 #include "ui/BoosUIIcon.h"
 #include "ui/ProgressLevel.h"
 
@@ -123,8 +124,7 @@ void UIManager::OnStart() {
 
   if (player) ApplyLevelsToPlayer();
 
-  // Level start report: once the analytics reporter exists, call
-  // Analytics::instance->LevelStart() here when it is set.
+  if (Analytics::instance) Analytics::instance->LevelStart();
 }
 
 void UIManager::AddMoney(int count) {
@@ -149,8 +149,7 @@ void UIManager::AddMoney(int count) {
 void UIManager::OnUpdate() { timeLevelSeconds += Time::DeltaTime(); }
 
 void UIManager::LevelFinish() {
-  // Level finish report: once the analytics reporter exists, call
-  // Analytics::instance->LevelFinish(timeLevelSeconds) here when it is set.
+  if (Analytics::instance) Analytics::instance->LevelFinish(timeLevelSeconds);
 }
 
 void UIManager::OnAppPause(bool paused) {
