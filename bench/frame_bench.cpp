@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "FirstLevelRun.h"
 #include "GameRegistration.h"
 #include "platform/app/Systems.h"
 #include "platform/core/Application.h"
@@ -31,34 +32,17 @@ namespace {
 using namespace platform;
 using Clock = std::chrono::steady_clock;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = bench::FirstLevelRun::kFrame;
 constexpr int kFramesPerSecond = 60;
 
-double Percentile(std::vector<double> v, double q) {
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
+using bench::FirstLevelRun;
+constexpr auto Percentile = FirstLevelRun::Percentile;
 
 void BM_FirstLevelAutopilot(benchmark::State& state) {
-  Log::SetEcho(false);
-  auto dir = std::filesystem::temp_directory_path() / "mowfield-frame-bench";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  DataDir::Override(dir);
-  Systems::RegisterComponents();
-  GameRegistration::RegisterAll();
+  FirstLevelRun run("mowfield-frame-bench");
   for (auto _ : state) {
-    Input::Reset();
-    Time::Reset();
-    Random::Seed(11);
-    Application::ResetQuit();
-    Application::SetHeadless(true);
     World world;
-    world.MakeCurrent();
-    Systems::Install(world);
-    SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
-    world.Step(kFrame);
+    run.Start(world);
     if (state.range(0) > 0)
       for (GrassDrawer* field : world.FindAll<GrassDrawer>()) field->needCoundCreateLoot = static_cast<int>(state.range(0));
     world.FindFirst<Autopilot>()->Engage();
@@ -82,8 +66,6 @@ void BM_FirstLevelAutopilot(benchmark::State& state) {
     state.counters["objects@120s"] = static_cast<double>(objects120);
     world.DestroyAll();
   }
-  DataDir::ClearOverride();
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FirstLevelAutopilot)->Arg(0)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond);
 

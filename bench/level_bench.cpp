@@ -11,8 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "collection/CollectionComponents.h"
-#include "grass/GrassComponents.h"
+#include "FirstLevelRun.h"
 #include "platform/app/Systems.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -25,51 +24,24 @@
 #include "platform/scene/SceneList.h"
 #include "platform/storage/DataDir.h"
 #include "ui/UIManager.h"
-#include "ui/UiComponents.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/Character.h"
-#include "vehicle/VehicleComponents.h"
-#include "world/WorldComponents.h"
 
 namespace {
 
 using namespace platform;
 using Clock = std::chrono::steady_clock;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::FirstLevelRun;
+constexpr auto Percentile = FirstLevelRun::Percentile;
+constexpr float kFrame = FirstLevelRun::kFrame;
 constexpr int kFrames = 120 * 60;
 
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
 void BM_FirstLevelMowing(benchmark::State& state) {
-  Log::SetEcho(false);
-  auto dir = std::filesystem::temp_directory_path() / "mowfield-level-bench";
-  Systems::RegisterComponents();
-  GrassComponents::Register();
-  VehicleComponents::Register();
-  WorldComponents::Register();
-  CollectionComponents::Register();
-  UiComponents::Register();
+  FirstLevelRun run("mowfield-level-bench");
   for (auto _ : state) {
-    // A fresh data directory each time: no saved grass, balance or levels.
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    DataDir::Override(dir);
-    Input::Reset();
-    Time::Reset();
-    Random::Seed(11);
-    Application::ResetQuit();
-    Application::SetHeadless(true);
     World world;
-    world.MakeCurrent();
-    Systems::Install(world);
-    SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
-    world.Step(kFrame);
+    run.Start(world);
     world.FindFirst<Autopilot>()->Engage();
     world.Step(kFrame);
     const Character* vehicle = world.FindWithTag("Player")->Get<Character>();
@@ -95,9 +67,7 @@ void BM_FirstLevelMowing(benchmark::State& state) {
       state.counters["upgrades"] = levels;
     }
     world.DestroyAll();
-    DataDir::ClearOverride();
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FirstLevelMowing)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "FirstLevelRun.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -64,25 +65,12 @@ BENCHMARK(BM_SubmitSandbox)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 // calls it costs and the CPU time of building them. No GL: the GL side's cost follows the
 // draw call count.
 void BM_SubmitFirstLevelAfterAutopilot(benchmark::State& state) {
-  Log::SetEcho(false);
-  auto dir = std::filesystem::temp_directory_path() / "mowfield-render-bench";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  DataDir::Override(dir);
-  Application::SetHeadless(true);
+  bench::FirstLevelRun run("mowfield-render-bench");
   Screen::SetSize(1280, 720);
-  Systems::RegisterComponents();
-  GameRegistration::RegisterAll();
-  Input::Reset();
-  Time::Reset();
-  Random::Seed(11);
-  constexpr float kFrame = 1.0f / 60.0f;
+  constexpr float kFrame = bench::FirstLevelRun::kFrame;
   {
     World world;
-    world.MakeCurrent();
-    Systems::Install(world);
-    SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
-    world.Step(kFrame);
+    run.Start(world);
     if (state.range(0) > 0)
       for (GrassDrawer* field : world.FindAll<GrassDrawer>()) field->needCoundCreateLoot = static_cast<int>(state.range(0));
     world.FindFirst<Autopilot>()->Engage();
@@ -101,8 +89,6 @@ void BM_SubmitFirstLevelAfterAutopilot(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
     world.DestroyAll();
   }
-  DataDir::ClearOverride();
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SubmitFirstLevelAfterAutopilot)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
 

@@ -81,7 +81,9 @@ Vector3 Camera::ViewportToWorld(float x, float y, float d) const {
 }
 
 Vector3 Camera::WorldToViewport(Vector3 world) const {
-  Vector3 local = CameraToWorld().Inverse().MultiplyPoint3x4(world);
+  // The placement is rigid, so its inverse is the turn back about the camera's position:
+  // no general 4x4 inverse for every world label and item on every frame.
+  Vector3 local = Owner().Rotation().Inverse() * (world - Owner().Position());
   float t = TanHalfFov(fieldOfView);
   float d = local.z;
   if (std::abs(d) < 1e-7f) d = d < 0 ? -1e-7f : 1e-7f;

@@ -272,16 +272,18 @@ void UiSystem::OnOverlay() {
   UiPainter painter(ImGui::GetBackgroundDrawList());
 
   // World labels under the screen UI, far ones first so near ones read on top.
+  // Each label's depth is projected once: the sort compares many pairs, and a sale puts
+  // a hundred price labels in the air at once.
   world_.clear();
   for (Widget* w : widgets_)
-    if (w->InWorld()) world_.push_back(w);
-  auto depth = [](Widget* w) {
-    auto p = UiProjection::WorldToScreen(w->Owner().Position());
-    return p ? p->depth : -1.0f;
-  };
-  StableSort(world_, [&](Widget* a, Widget* b) { return depth(a) > depth(b); });
-  for (Widget* w : world_) {
-    w->Draw(painter, {}, Color::White());
+    if (w->InWorld()) {
+      auto p = UiProjection::WorldToScreen(w->Owner().Position());
+      world_.push_back({p ? p->depth : -1.0f, w});
+    }
+  for (size_t i = 1; i < world_.size(); ++i)
+    for (size_t j = i; j > 0 && world_[j].depth > world_[j - 1].depth; --j) std::swap(world_[j], world_[j - 1]);
+  for (const DepthWidget& d : world_) {
+    d.widget->Draw(painter, {}, Color::White());
     ++lastDrawn_;
   }
 

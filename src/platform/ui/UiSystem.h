@@ -77,7 +77,11 @@ class UiSystem : public FrameSystem {
   std::vector<Widget*> widgets_;
   std::vector<Canvas*> sorted_;
   std::vector<Item> items_;
-  std::vector<Widget*> world_;
+  struct DepthWidget {
+    float depth;  // from the main camera; -1 behind it
+    Widget* widget;
+  };
+  std::vector<DepthWidget> world_;  // world labels of this frame, far ones first
   std::vector<Capture> captures_;
   std::vector<int> touchesHeld_;
   std::vector<int> touchesNow_;

@@ -1,0 +1,71 @@
+#pragma once
+// The first level as the benchmarks play it: the game's types registered once, then for
+// each run a fresh data directory (no saved grass, balance or levels), the seeded clocks
+// and generator reset, and the level loaded headless in the caller's world with its first
+// frame stepped. The frame, level and render benchmarks all start from here, so their
+// figures describe the same run.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameRegistration.h"
+#include "platform/app/Systems.h"
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/scene/AssetDir.h"
+#include "platform/scene/SceneList.h"
+#include "platform/storage/DataDir.h"
+
+namespace bench {
+
+class FirstLevelRun {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr uint64_t kSeed = 11;
+
+  explicit FirstLevelRun(const std::string& dirName)
+      : dir_(std::filesystem::temp_directory_path() / dirName) {
+    platform::Log::SetEcho(false);
+    platform::Application::SetHeadless(true);
+    platform::Systems::RegisterComponents();
+    GameRegistration::RegisterAll();
+  }
+  ~FirstLevelRun() {
+    platform::DataDir::ClearOverride();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Resets everything a run reads, then loads the level into `world` (made current) and
+  // steps its first frame.
+  void Start(platform::World& world) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    platform::DataDir::Override(dir_);
+    platform::Input::Reset();
+    platform::Time::Reset();
+    platform::Random::Seed(kSeed);
+    platform::Application::ResetQuit();
+    world.MakeCurrent();
+    platform::Systems::Install(world);
+    platform::SceneList::LoadFile(platform::AssetDir::File("scenes/mowing.json").string());
+    world.Step(kFrame);
+  }
+
+  // The q-quantile (0..1) of `v`, nearest rank; 0 for no samples.
+  static double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace bench
