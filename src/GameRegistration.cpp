@@ -2,6 +2,7 @@
 
 #include "collection/CollectionComponents.h"
 #include "grass/GrassComponents.h"
+#include "pool/PoolComponents.h"
 #include "ui/UiComponents.h"
 #include "vehicle/VehicleComponents.h"
 #include "world/WorldComponents.h"
@@ -12,4 +13,5 @@ void GameRegistration::RegisterAll() {
   WorldComponents::Register();
   CollectionComponents::Register();
   UiComponents::Register();
+  PoolComponents::Register();
 }
