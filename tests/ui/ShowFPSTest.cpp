@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/core/Input.h"
+#include "platform/scene/Spawn.h"
+#include "platform/scene/Template.h"
 #include "gamesupport/GameHarness.h"
 
 namespace platform::testing {
@@ -57,6 +59,21 @@ TEST(ShowFPS, F3TogglesTheTextAndTheFigureGoesOn) {
   EXPECT_EQ(text.GetText(), std::to_string(static_cast<int>(std::ceil(1 / fps.deltaTime))))
       << "hidden, the figure is still kept up to date";
   EXPECT_NEAR(fps.deltaTime, 1.0f / 60, 1e-5f);
+}
+
+TEST(ShowFPS, TheTemplateStartsHiddenAndF3ShowsIt) {
+  GameHarness h;
+  SceneObject& o = Spawn(*Template::Load("fps_text").Value());
+  auto* fps = o.FindInChildren<ShowFPS>();
+  ASSERT_NE(fps, nullptr);
+  ASSERT_TRUE(fps->fpsText);
+  h.Step(10);
+  EXPECT_FALSE(fps->fpsText->Enabled());
+  Input::SetKey("f3", true);
+  h.Step();
+  Input::Reset();
+  EXPECT_TRUE(fps->fpsText->Enabled());
+  EXPECT_FALSE(fps->fpsText->GetText().empty());
 }
 
 }  // namespace
