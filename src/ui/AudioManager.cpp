@@ -1,5 +1,7 @@
 #include "ui/AudioManager.h"
 
+#include "platform/core/SceneObject.h"
+
 using namespace platform;
 
 void AudioManager::Describe(Fields& f) {
