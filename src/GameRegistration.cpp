@@ -2,6 +2,7 @@
 
 #include "collection/CollectionComponents.h"
 #include "grass/GrassComponents.h"
+#include "pool/PoolComponents.h"
 #include "services/ServicesComponents.h"
 #include "ui/UiComponents.h"
 #include "vehicle/VehicleComponents.h"
@@ -14,4 +15,5 @@ void GameRegistration::RegisterAll() {
   CollectionComponents::Register();
   UiComponents::Register();
   ServicesComponents::Register();
+  PoolComponents::Register();
 }

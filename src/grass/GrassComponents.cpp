@@ -2,6 +2,7 @@
 
 #include "grass/ChekerGround.h"
 #include "grass/Cutter.h"
+#include "grass/GeometryGrassPainter.h"
 #include "grass/GrassDrawer.h"
 #include "grass/ZoneController.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -12,5 +13,6 @@ void GrassComponents::Register() {
   ComponentRegistry::Register<GrassDrawer>("GrassDrawer");
   ComponentRegistry::Register<Cutter>("Cutter");
   ComponentRegistry::Register<ChekerGround>("ChekerGround");
+  ComponentRegistry::Register<GeometryGrassPainter>("GeometryGrassPainter");
   ComponentRegistry::Register<ZoneController>("ZoneController");
 }

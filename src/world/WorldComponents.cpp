@@ -2,12 +2,14 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "world/CFX_AutoDestructShuriken.h"
+#include "world/CarSpawner.h"
 #include "world/Conteiner.h"
 #include "world/Gates.h"
 #include "world/Items.h"
 #include "world/LootCoast.h"
 #include "world/LootDrop.h"
 #include "world/TakerLoot.h"
+#include "world/StreetCar.h"
 #include "world/WallScript.h"
 
 using platform::ComponentRegistry;
@@ -21,4 +23,6 @@ void WorldComponents::Register() {
   ComponentRegistry::Register<LootCoast>("LootCoast");
   ComponentRegistry::Register<WallScript>("WallScript");
   ComponentRegistry::Register<Gates>("Gates");
+  ComponentRegistry::Register<StreetCar>("StreetCar");
+  ComponentRegistry::Register<CarSpawner>("CarSpawner");
 }

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the object pool's component types.
+class PoolComponents {
+ public:
+  static void Register();
+};
