@@ -149,7 +149,13 @@ void Autopilot::OnStart() {
   // On a vehicle placed from a template the level's joystick cannot be named.
   if (!joystick) joystick = GetWorld().FindFirst<ui::Joystick>();
   // The vehicle is made anew with every level: this is where a level begins.
-  if (engaged_) Say("level " + std::to_string(SceneList::ActiveIndex()) + " loaded");
+  if (!engaged_) return;
+  Say("level " + std::to_string(SceneList::ActiveIndex()) + " loaded");
+  // A key restored from the save was taken in an earlier run of this level.
+  if (const Character* vehicle = Get<Character>(); vehicle && vehicle->findKey) {
+    keyTakenSeen_ = keyDropSeen_ = true;
+    Say("carrying the key taken before the restart");
+  }
 }
 
 const std::vector<Ref<GrassDrawer>>& Autopilot::GrassFields() {
