@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneList.h"
 #include "ui/UIManager.h"
 #include "vehicle/Character.h"
 #include "vehicle/LevelUpper.h"
@@ -110,6 +111,9 @@ void Autopilot::Describe(Fields& f) {
   f.Field("samples", samples);
   f.Field("sellAtPieces", sellAtPieces);
   f.Field("buyPause", buyPause);
+  f.Field("vegetableReach", vegetableReach);
+  f.Field("holdSaleAtBoost", holdSaleAtBoost);
+  f.Field("holdSaleUpToPieces", holdSaleUpToPieces);
 }
 
 const char* Autopilot::LineName(int btnIndex) {
@@ -144,6 +148,14 @@ void Autopilot::OnStart() {
   if (Application::HasGameFlag(kFlag)) engaged_ = true;
   // On a vehicle placed from a template the level's joystick cannot be named.
   if (!joystick) joystick = GetWorld().FindFirst<ui::Joystick>();
+  // The vehicle is made anew with every level: this is where a level begins.
+  if (!engaged_) return;
+  Say("level " + std::to_string(SceneList::ActiveIndex()) + " loaded");
+  // A key restored from the save was taken in an earlier run of this level.
+  if (const Character* vehicle = Get<Character>(); vehicle && vehicle->findKey) {
+    keyTakenSeen_ = keyDropSeen_ = true;
+    Say("carrying the key taken before the restart");
+  }
 }
 
 const std::vector<Ref<GrassDrawer>>& Autopilot::GrassFields() {
@@ -258,6 +270,7 @@ void Autopilot::StartTask(Task task) {
 
 void Autopilot::OnUpdate() {
   if (!engaged_ || !joystick) return;
+  Watch();
   float dt = Time::DeltaTime();
   taskTime_ += dt;
   if (stationCooldown_ > 0) stationCooldown_ -= dt;
@@ -279,12 +292,33 @@ void Autopilot::OnUpdate() {
     case Task::Shop:
       Shop();
       break;
+    case Task::Vegetable:
+      CutVegetable();
+      break;
+    case Task::Key:
+      FetchKey();
+      break;
+    case Task::Wall:
+      BreakWall();
+      break;
+    case Task::Gate:
+      GoThroughGate();
+      break;
+    case Task::Exit:
+      GoToExit();
+      break;
   }
 }
 
 void Autopilot::Mow() {
+  if (TakeOver()) return;
   Vector3 here = Owner().Position();
-  if (BagPieces() >= sellAtPieces) {
+  // A filling meter (or car mode running) is worth more than a trip to the container:
+  // mow on toward car mode and sell afterwards, unless the bag grew too heavy to wait.
+  const Character* self = Get<Character>();
+  bool meterRising = self && (self->IsBoosted() || self->currentBoost >= holdSaleAtBoost) &&
+                     BagPieces() < holdSaleUpToPieces;
+  if (!meterRising && BagPieces() >= sellAtPieces) {
     if (Conteiner* container = Nearest(Containers(), here)) {
       const Character* vehicle = Get<Character>();
       int value = vehicle && vehicle->takerLoot ? vehicle->takerLoot->TakeCountMoney() : 0;
@@ -298,7 +332,7 @@ void Autopilot::Mow() {
     }
   }
   int price = 0;
-  if (stationCooldown_ <= 0 && UIManager::instance && CheapestLine(*UIManager::instance, &price) >= 0 &&
+  if (!meterRising && stationCooldown_ <= 0 && UIManager::instance && CheapestLine(*UIManager::instance, &price) >= 0 &&
       Balance() >= price) {
     if (LevelUpper* station = Nearest(Stations(), here)) {
       StartTask(Task::Upgrade);

@@ -3,19 +3,29 @@
 // joystick and the menu's own calls, as a player would: it mows toward uncut grass it can
 // cut well, takes a full bag to the nearest container, drives to the nearest upgrade
 // station once it can pay for the cheapest upgrade, buys what it can afford there, closes
-// the menu and drives out to mow on. Each step of the loop is one line in the log, so a
-// headless run can be followed. The demo, the smoke tests and the benchmarks play through
-// it. Idle otherwise.
+// the menu and drives out to mow on. On the way it cuts vegetables it passes for their
+// boosts. Once the level's key has dropped it fetches it, breaks the walls still standing,
+// drives through the gate and into the exit; the next level's vehicle carries on. Each
+// step and each event of the level (key, gate, wall, boost, car mode, exit, load) is one
+// line in the log, so a headless run can be followed. The demo, the smoke tests and the
+// benchmarks play through it. Idle otherwise.
+//
+// Definitions: Autopilot.cpp (the mowing loop: fields, bag, containers, station, menu),
+// AutopilotLevel.cpp (the way out of the level and the event lines).
 #include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Joystick.h"
 
+class Booster;
 class Conteiner;
+class Gates;
 class GrassDrawer;
+class Items;
 class LevelUpper;
 class UIManager;
+class WallScript;
 
 class Autopilot : public platform::Behaviour {
  public:
@@ -26,7 +36,7 @@ class Autopilot : public platform::Behaviour {
   static constexpr float kHeadlessSeconds = 120;
 
   // What the autopilot is doing.
-  enum class Task { Mow, Sell, Upgrade, Shop };
+  enum class Task { Mow, Sell, Upgrade, Shop, Vegetable, Key, Wall, Gate, Exit };
 
   platform::Ref<platform::ui::Joystick> joystick;
   float arriveDistance = 0.8f;
@@ -36,6 +46,12 @@ class Autopilot : public platform::Behaviour {
   int sellAtPieces = 60;
   // Seconds between presses in the upgrade menu, so each purchase shows.
   float buyPause = 0.6f;
+  // A vegetable this near (metres) is cut on the way, for its boost.
+  float vegetableReach = 9;
+  // From this boost meter reading on (of 40) sales and upgrades wait for car mode, as
+  // long as the bag holds fewer than holdSaleUpToPieces.
+  float holdSaleAtBoost = 3;
+  int holdSaleUpToPieces = 480;
 
   // Forces the autopilot on whatever the command line said (tests).
   void Engage() { engaged_ = true; }
@@ -51,6 +67,14 @@ class Autopilot : public platform::Behaviour {
 
   void Describe(platform::Fields& f) override;
 
+  // A wall as the autopilot sees it: the pieces under one parent.
+  struct Wall {
+    platform::Ref<platform::SceneObject> root;
+    std::vector<platform::Ref<WallScript>> pieces;
+    bool broken = false;  // a piece of it broke (its line is written)
+    bool skipped = false; // could not be reached; not tried again
+  };
+
  protected:
   void OnStart() override;
   void OnUpdate() override;
@@ -63,6 +87,25 @@ class Autopilot : public platform::Behaviour {
   // The level's containers and stations, looked up once on first use like the fields.
   const std::vector<platform::Ref<Conteiner>>& Containers();
   const std::vector<platform::Ref<LevelUpper>>& Stations();
+
+  // Level progression (AutopilotLevel.cpp)
+  // The level's gates, walls, vegetables and exits, looked up once like the fields.
+  const std::vector<platform::Ref<Gates>>& GateList();
+  std::vector<Wall>& Walls();
+  const std::vector<platform::Ref<Booster>>& Vegetables();
+  const std::vector<platform::Ref<platform::SceneObject>>& Exits();
+  // Writes the line of every level event since the last frame.
+  void Watch();
+  // Takes over from mowing when the level asks for it (a vegetable near, the key down,
+  // the key carried); true when it did.
+  bool TakeOver();
+  void FetchKey();
+  void BreakWall();
+  void CutVegetable();
+  void GoThroughGate();
+  void GoToExit();
+  // The gate between the vehicle and the exit, if one is still shut.
+  Gates* GateOnTheWay() const;
 
   void Mow();
   void Sell();
@@ -102,4 +145,27 @@ class Autopilot : public platform::Behaviour {
   float shopWait_ = 0;
   float stationCooldown_ = 0;  // seconds before a station is tried again
   bool allCutSaid_ = false;
+
+  // Level progression
+  std::vector<platform::Ref<Gates>> gates_;
+  bool gatesFound_ = false;
+  std::vector<Wall> walls_;
+  bool wallsFound_ = false;
+  std::vector<platform::Ref<Booster>> vegetables_;
+  std::vector<bool> boostSeen_;
+  bool vegetablesFound_ = false;
+  std::vector<platform::Ref<platform::SceneObject>> exits_;
+  bool exitsFound_ = false;
+  std::vector<bool> gateUnlockSeen_;
+  std::vector<bool> gateOpenSeen_;
+  platform::Ref<Items> key_;
+  bool keyDropSeen_ = false;
+  bool keyTakenSeen_ = false;
+  bool carModeSeen_ = false;
+  bool exitSeen_ = false;
+  bool noExitSaid_ = false;
+  int wallIndex_ = -1;           // the wall of the Wall task
+  platform::Ref<Booster> vegetable_;  // the vegetable of the Vegetable task
+  platform::Ref<Gates> gate_;    // the gate of the Gate task
+  int gateStage_ = 0;            // 0 to the point before it, 1 to its trigger, 2 back off
 };
