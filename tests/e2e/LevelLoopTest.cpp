@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "gamesupport/GameHarness.h"
 #include "grass/GrassDrawer.h"
@@ -151,6 +154,28 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
     EXPECT_TRUE(std::filesystem::exists(first));
   }
   EXPECT_EQ(UIManager::instance->countMoney, runs.back().balanceAtExit);
+
+  // The reporter of the start-up scene followed the whole run: each level's start and
+  // finish in order, the finished-level counter rising, then the second play-through's start.
+  std::vector<std::string> seen;
+  std::ifstream mobile(h.dataDir() / "analytics" / "mobile_analytics.jsonl");
+  for (std::string line; std::getline(mobile, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || j.value("call", "") != "event") continue;
+    const auto& p = j["parameters"];
+    seen.push_back(j.value("name", "") + " " + p.value("level_name", "") + " " +
+                   std::to_string(p.value("level_count", -1)));
+  }
+  std::vector<std::string> expected;
+  for (int index = 1; index <= levels; ++index) {
+    char name[16];
+    std::snprintf(name, sizeof name, "level%03d", index);
+    expected.push_back(std::string("level_start ") + name + " " + std::to_string(index - 1));
+    expected.push_back(std::string("level_finish ") + name + " " + std::to_string(index));
+  }
+  expected.push_back("level_start level001 " + std::to_string(levels));
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Pref("level_count"), levels);
 }
 
 }  // namespace
