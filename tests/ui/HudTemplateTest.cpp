@@ -76,7 +76,7 @@ TEST(HudTemplate, NothingOverlapsAtDesktopAndPhoneSizesOrAfterAResize) {
   HudScene s;
   const std::string progress = "HUD/Menu/Level Progress";
   const std::vector<std::string> bar = {"HUD/Menu/Balance", "HUD/Menu/Boost", progress,
-                                        "HUD/Menu/Collection", "HUD/Joystick"};
+                                        "HUD/Menu/Collection", "HUD/Menu/Joystick"};
   struct Size {
     int w, h;
   };
@@ -124,7 +124,7 @@ TEST(HudTemplate, EveryPartOfTheManagerIsWiredAndTheButtonsReachIt) {
   EXPECT_FLOAT_EQ(m.sliderBoost->MaxValue(), 40) << "the full boost meter";
   EXPECT_FALSE(m.upgradePanel->ActiveSelf());
   EXPECT_FALSE(m.boostText->ActiveSelf());
-  EXPECT_TRUE(s.Find("HUD/Joystick").Get<ui::Joystick>()) << "the level's vehicle drives from HUD/Joystick";
+  EXPECT_TRUE(s.Find("HUD/Menu/Joystick").Get<ui::Joystick>()) << "the level's vehicle drives from the HUD's stick";
 
   m.SetActiveUpgrade(true);
   m.AddMoney(1000000);
