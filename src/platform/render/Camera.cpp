@@ -59,6 +59,14 @@ float Camera::Aspect() const {
   return static_cast<float>(r.width) / static_cast<float>(r.height);
 }
 
+float Camera::VerticalFieldOfView() const {
+  float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  float aspect = Aspect();
+  if (!keepWidthInPortrait || aspect >= 1) return fov;
+  float half = std::atan(TanHalfFov(fov) / aspect);
+  return std::clamp(half * 360.0f / std::numbers::pi_v<float>, 1.0f, 179.0f);
+}
+
 Matrix4 Camera::CameraToWorld() const {
   return Matrix4::TRS(Owner().Position(), Owner().Rotation(), Vector3::One());
 }
@@ -71,11 +79,11 @@ Matrix4 Camera::ViewMatrix() const {
 Matrix4 Camera::ProjectionMatrix() const {
   float nearZ = std::max(nearClip, 1e-4f);
   float farZ = std::max(farClip, nearZ * 1.001f);
-  return Matrix4::Perspective(std::clamp(fieldOfView, 1.0f, 179.0f), Aspect(), nearZ, farZ);
+  return Matrix4::Perspective(VerticalFieldOfView(), Aspect(), nearZ, farZ);
 }
 
 Vector3 Camera::ViewportToWorld(float x, float y, float d) const {
-  float t = TanHalfFov(fieldOfView);
+  float t = TanHalfFov(VerticalFieldOfView());
   Vector3 local{(2 * x - 1) * t * Aspect() * d, (2 * y - 1) * t * d, d};
   return CameraToWorld().MultiplyPoint3x4(local);
 }
@@ -84,7 +92,7 @@ Vector3 Camera::WorldToViewport(Vector3 world) const {
   // The placement is rigid, so its inverse is the turn back about the camera's position:
   // no general 4x4 inverse for every world label and item on every frame.
   Vector3 local = Owner().Rotation().Inverse() * (world - Owner().Position());
-  float t = TanHalfFov(fieldOfView);
+  float t = TanHalfFov(VerticalFieldOfView());
   float d = local.z;
   if (std::abs(d) < 1e-7f) d = d < 0 ? -1e-7f : 1e-7f;
   return {0.5f + 0.5f * local.x / (d * t * Aspect()), 0.5f + 0.5f * local.y / (d * t), local.z};
@@ -122,6 +130,7 @@ Ray Camera::ScreenRay(float x, float y) const {
 
 void Camera::Describe(Fields& f) {
   f.Field("fieldOfView", fieldOfView);
+  f.Field("keepWidthInPortrait", keepWidthInPortrait);
   f.Field("nearClip", nearClip);
   f.Field("farClip", farClip);
   f.Field("isMain", isMain);

@@ -19,7 +19,11 @@ namespace platform {
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60.0f;  // vertical, degrees
+  float fieldOfView = 60.0f;  // vertical, degrees (see keepWidthInPortrait)
+  // On a screen taller than wide, widen the vertical angle so the view keeps the width a
+  // square screen would show: a phone held upright sees the field around the vehicle,
+  // not a slit of it. Landscape screens always use fieldOfView as it stands.
+  bool keepWidthInPortrait = false;
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   bool isMain = false;
@@ -38,6 +42,8 @@ class Camera : public Component {
   };
   PixelRect GetPixelRect() const;
   float Aspect() const;
+  // The vertical angle in degrees the camera draws with on its current viewport.
+  float VerticalFieldOfView() const;
   // World to view space (right-handed, looking down -z) and view to clip space.
   Matrix4 ViewMatrix() const;
   Matrix4 ProjectionMatrix() const;
