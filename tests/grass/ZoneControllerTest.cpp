@@ -49,14 +49,14 @@ Vehicle MakeVehicle(GameHarness& h, float finalyPersent, bool findKey = false) {
 
 // A field of densityX × densityZ points on a 1 × 1 patch.
 GrassDrawer& Field(GameHarness& h, const char* name, int densityX, int densityZ, Vector3 at = {}, int level = 1) {
-  FieldSpec spec;
-  spec.name = name;
-  spec.size = 1;
-  spec.densityX = densityX;
-  spec.densityZ = densityZ;
-  spec.position = at;
-  spec.levelGrass = level;
-  return MakeField(h, spec);
+  FieldSpec fieldSpec;
+  fieldSpec.name = name;
+  fieldSpec.size = 1;
+  fieldSpec.densityX = densityX;
+  fieldSpec.densityZ = densityZ;
+  fieldSpec.position = at;
+  fieldSpec.levelGrass = level;
+  return MakeField(h, fieldSpec);
 }
 
 // Cuts exactly `n` uncut points, one brush stroke each.

@@ -290,10 +290,10 @@ TEST(CharacterBoosts, AnOnionRunningWhenCarModeEndsLeavesTheBonusAtMinusFive) {
   GameHarness h(kFrame);
   Rig rig(h);
   Character& c = *rig.c;
-  FieldSpec spec;
-  spec.levelGrass = 1;
-  spec.position = {50, 0, 50};
-  rig.cutter->drawers.emplace_back(&MakeField(h, spec));
+  FieldSpec fieldSpec;
+  fieldSpec.levelGrass = 1;
+  fieldSpec.position = {50, 0, 50};
+  rig.cutter->drawers.emplace_back(&MakeField(h, fieldSpec));
 
   c.SetBoostType(true, BoostType::ONION);
   rig.CutToFull();

@@ -199,10 +199,10 @@ TEST(CharacterCut, SlowdownFollowsThePowerDeficit) {
     GameHarness h(kFrame);
     Rig rig = MakeVehicle(h);
     if (c.grassLevel > 0) {
-      FieldSpec spec;
-      spec.levelGrass = c.grassLevel;
-      spec.position = {50, 0, 50};
-      rig.cutter->drawers.emplace_back(&MakeField(h, spec));
+      FieldSpec fieldSpec;
+      fieldSpec.levelGrass = c.grassLevel;
+      fieldSpec.position = {50, 0, 50};
+      rig.cutter->drawers.emplace_back(&MakeField(h, fieldSpec));
     }
     rig.character->levelCharacter = c.vehicleLevel;
     rig.character->levelIncSpeed = c.speedLevel;

@@ -198,9 +198,9 @@ void DriveOnto(Character& vehicle, Vector3 spot) { vehicle.Owner().SetPosition(s
 TEST(Items, TheTemplatesAreTakenAndOnlyAKeyMarksTheVehicleAtOnceAndIsSaved) {
   GameHarness h(kFrame);
   auto build = [&] {
-    FieldSpec spec;
-    spec.position = {0, 0, 20};
-    MakeField(h, spec);  // no collider: lies untouched under the key
+    FieldSpec fieldSpec;
+    fieldSpec.position = {0, 0, 20};
+    MakeField(h, fieldSpec);  // no collider: lies untouched under the key
     return &MakeVehicle(h, {0, 0, -30});
   };
   Character* vehicle = build();
