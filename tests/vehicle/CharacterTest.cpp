@@ -29,6 +29,15 @@ struct Rig {
   Animator* anim = nullptr;
 };
 
+// Grass cut under the vehicle every frame for `seconds`.
+void CutFor(GameHarness& h, float seconds) {
+  int frames = static_cast<int>(seconds / kFrame + 0.5f);
+  for (int i = 0; i < frames; ++i) {
+    Cutter::OnStartGrassCut.Raise();
+    h.Step();
+  }
+}
+
 Rig MakeVehicle(GameHarness& h, float cameraYaw = 0, bool start = true) {
   SceneObject& cam = h.Make("Main Camera");
   cam.SetEulerAngles({40, cameraYaw, 0});
@@ -257,25 +266,18 @@ TEST(CharacterBoost, MeterTimeline) {
   EXPECT_EQ(c.currentBoost, 0) << "rate 0 before the first cut";
   EXPECT_EQ(c.currentMultyBoost, 0);
 
-  auto cutFor = [&](float seconds) {
-    int frames = static_cast<int>(seconds / kFrame + 0.5f);
-    for (int i = 0; i < frames; ++i) {
-      Cutter::OnStartGrassCut.Raise();
-      h.Step();
-    }
-  };
-  cutFor(30);
+  CutFor(h, 30);
   EXPECT_NEAR(c.currentBoost, 30, 0.05f) << "1 per second while cutting, standing still too";
   h.StepSeconds(0.2f);
   EXPECT_NEAR(c.currentBoost, 30.2f, 0.05f) << "and for 0.2 s after the last cut";
   h.StepSeconds(20);
   EXPECT_NEAR(c.currentBoost, 20.2f, 0.05f) << "then drains at 0.5 per second";
 
-  cutFor(19.5f);
+  CutFor(h, 19.5f);
   EXPECT_LT(c.currentBoost, 40);
-  cutFor(0.6f);
+  CutFor(h, 0.6f);
   EXPECT_FLOAT_EQ(c.currentBoost, 40) << "full at 40, held there";
-  cutFor(2);
+  CutFor(h, 2);
   EXPECT_FLOAT_EQ(c.currentBoost, 40);
 }
 
@@ -283,15 +285,9 @@ TEST(CharacterBoost, FortySecondsOfCuttingFillsTheMeterIntoCarMode) {
   GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   Character& c = *rig.character;
-  for (int i = 0; i < 1990; ++i) {  // 39.8 s
-    Cutter::OnStartGrassCut.Raise();
-    h.Step();
-  }
+  CutFor(h, 39.8f);
   EXPECT_LT(c.currentBoost, 40);
-  for (int i = 0; i < 10; ++i) {
-    Cutter::OnStartGrassCut.Raise();
-    h.Step();
-  }
+  CutFor(h, 0.2f);
   EXPECT_FLOAT_EQ(c.currentBoost, 40);
   EXPECT_TRUE(c.lockTakeBoost) << "a full meter enters car mode";
 }
@@ -300,10 +296,7 @@ TEST(CharacterBoost, AMeterLeftShortOfFullDrainsToZero) {
   GameHarness h(kFrame);
   Rig rig = MakeVehicle(h);
   Character& c = *rig.character;
-  for (int i = 0; i < 1900; ++i) {  // 38 s
-    Cutter::OnStartGrassCut.Raise();
-    h.Step();
-  }
+  CutFor(h, 38);
   h.StepSeconds(0.2f + 76);  // 38.2 at 0.5 per second
   EXPECT_GT(c.currentBoost, 0);
   h.StepSeconds(1);
