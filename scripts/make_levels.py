@@ -222,13 +222,13 @@ def level4():
     d = 21  # points per metre
     per_loot = 100  # about 4.4 pieces a square metre
     zone1 = {"name": "Zone1", "children": [
-        field("Zone1", "Grass1", [-11, 0, 4], (14, 8), 4, d, per_loot, color=(0.45, 0.75, 0.05, 1)),
+        field("Zone1", "Grass1", [-11, 0, 4], (14, 8), 4, d, per_loot, color=(0.04, 0.62, 0.32, 1)),
         field("Zone1", "Grass2", [11, 0, 4], (14, 8), 7, d, per_loot, color=(0.66, 0.05, 0.08, 1))]}
     zone2 = {"name": "Zone2", "children": [
         field("Zone2", "Prairie", [0, 0, 23], (40, 24), 5, d, per_loot, heightmap="prairie",
               rim=(0.5, 0.36, 0.2, 1))]}
     comment = ("The last and largest level, at sunset: a sand yard with the start and an upgrade station; two "
-               "small fields ahead (lime level 4, deep red level 7), then one great prairie of about 420,000 "
+               "small fields ahead (emerald level 4, deep red level 7), then one great prairie of about 420,000 "
                "points whose colours run from lush green to ripe gold (from a map). Lanes run up both sides of "
                "the prairie, each with a container half way and a second station at the far end of the west "
                "lane; behind the prairie a fenced pen holds the exit, its only way in a locked gate. A wall "
