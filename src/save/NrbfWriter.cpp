@@ -55,6 +55,52 @@ void NrbfWriter::ClassWithId(int32_t id, int32_t metadataId) {
   out_.append(record, sizeof record);
 }
 
+namespace {
+
+// Fixed-size copies, so that each record is a handful of stores.
+template <size_t kStride>
+char* FilledRun(char* p, int32_t id, int32_t metadataId, const uint8_t* data, size_t count) {
+  for (size_t i = 0; i < count; ++i, --id) {
+    p[0] = char(NrbfRecordType::ClassWithId);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &metadataId, 4);
+    std::memcpy(p + 9, data + i * kStride, kStride);
+    p += 9 + kStride;
+  }
+  return p;
+}
+
+}  // namespace
+
+void NrbfWriter::ClassWithIdRun(int32_t firstId, int32_t metadataId, const void* data, size_t filled, size_t total,
+                                size_t stride) {
+  assert(filled <= total);
+  const size_t record = 9 + stride;
+  const size_t start = out_.size();
+  out_.resize(start + total * record);  // zeroed: the padding records' values stay so
+  char* p = out_.data() + start;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  switch (stride) {
+    case 8: p = FilledRun<8>(p, firstId, metadataId, bytes, filled); break;
+    case 12: p = FilledRun<12>(p, firstId, metadataId, bytes, filled); break;
+    case 16: p = FilledRun<16>(p, firstId, metadataId, bytes, filled); break;
+    default:
+      for (size_t i = 0; i < filled; ++i, p += record) {
+        const int32_t id = firstId - int32_t(i);
+        p[0] = char(NrbfRecordType::ClassWithId);
+        std::memcpy(p + 1, &id, 4);
+        std::memcpy(p + 5, &metadataId, 4);
+        std::memcpy(p + 9, bytes + i * stride, stride);
+      }
+  }
+  for (size_t i = filled; i < total; ++i, p += record) {
+    const int32_t id = firstId - int32_t(i);
+    p[0] = char(NrbfRecordType::ClassWithId);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &metadataId, 4);
+  }
+}
+
 void NrbfWriter::BinaryArray(int32_t id, NrbfArrayShape shape, std::span<const int32_t> lengths,
                              const Member& element, std::span<const int32_t> lowerBounds) {
   Byte(uint8_t(NrbfRecordType::BinaryArray));

@@ -33,6 +33,10 @@ class NrbfWriter {
   void ClassRecord(NrbfRecordType type, int32_t id, std::string_view className, std::span<const Member> members,
                    int32_t library = 0);
   void ClassWithId(int32_t id, int32_t metadataId);
+  // `total` ClassWithId records of one class with ids firstId, firstId - 1, ...: the first
+  // `filled` take their member values from `data` (`stride` bytes each, as they stand in
+  // the stream), the rest are zeros. A large grass file is mostly such a run.
+  void ClassWithIdRun(int32_t firstId, int32_t metadataId, const void* data, size_t filled, size_t total, size_t stride);
   // A BinaryArray of one dimension (or `lengths.size()` for rectangular shapes); lower
   // bounds are written for the offset shapes. The elements follow.
   void BinaryArray(int32_t id, NrbfArrayShape shape, std::span<const int32_t> lengths, const Member& element,
