@@ -183,6 +183,8 @@ bool GrassDrawer::LoadGame() {
   std::string path = SavePath();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return false;
+  // Taken before the read: a file replaced while it is read then counts as changed.
+  const std::optional<SaveFileStamp> stamp = SaveFileStamp::Of(path);
   ZonesData data;
   // A damaged file is logged and set aside by SaveFile; the field then starts fresh.
   if (SaveFile::Load(path, data) != SaveFileStatus::Loaded) return false;
@@ -210,12 +212,26 @@ bool GrassDrawer::LoadGame() {
   }
   number = points_.UncutCount();
   number2 = points_.CutCount();
+  RememberFile(path, stamp);
   Log::Info("Game data loaded - for " + ParentName());
   return true;
 }
 
+bool GrassDrawer::FileHoldsState(const std::string& path) const {
+  return fileState_ && fileState_->path == path && fileState_->cutCount == points_.CutCount() &&
+         SaveFileStamp::Of(path) == fileState_->stamp;
+}
+
+void GrassDrawer::RememberFile(const std::string& path, std::optional<SaveFileStamp> stamp) {
+  if (stamp) fileState_ = FileState{path, *stamp, points_.CutCount()};
+  else fileState_.reset();
+}
+
 void GrassDrawer::SaveGame() {
   if (number2 == 0) return;
+  const std::string path = SavePath();
+  // The same bytes again would only cost the write (tens of megabytes on a large field).
+  if (FileHoldsState(path)) return;
   auto lists = points_.Materialize();
   ZonesData data;
   data.positions = GetSVector3(lists.positions);
@@ -231,7 +247,11 @@ void GrassDrawer::SaveGame() {
   data.normals2 = GetSVector3(lists.normals2);
   data.length2 = GetSVector2(lists.length2);
   // A failed write is logged by SaveFile and must not be announced as saved.
-  if (!SaveFile::Save(SavePath(), data)) return;
+  if (!SaveFile::Save(path, data)) {
+    fileState_.reset();
+    return;
+  }
+  RememberFile(path, SaveFileStamp::Of(path));
   Log::Info("Game Grass" + ParentName() + Owner().Name() + " data saved!");
 }
 
