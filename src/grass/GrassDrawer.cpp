@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <numeric>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -232,20 +233,30 @@ void GrassDrawer::SaveGame() {
   const std::string path = SavePath();
   // The same bytes again would only cost the write (tens of megabytes on a large field).
   if (FileHoldsState(path)) return;
-  auto lists = points_.Materialize();
+  // Straight from the point set into the record, in list order: a large field's lists
+  // are tens of megabytes, and every copy of them is paid for at each save.
   ZonesData data;
-  data.positions = GetSVector3(lists.positions);
-  data.colors = GetSColor(lists.colors);
-  data.indicies = std::move(lists.indicies);
-  data.normals = GetSVector3(lists.normals);
-  data.length = GetSVector2(lists.length);
-  data.number = lists.number;
-  data.number2 = lists.number2;
-  data.positions2 = GetSVector3(lists.positions2);
-  data.colors2 = GetSColor(lists.colors2);
-  data.indicies2 = std::move(lists.indicies2);
-  data.normals2 = GetSVector3(lists.normals2);
-  data.length2 = GetSVector2(lists.length2);
+  data.number = points_.UncutCount();
+  data.number2 = points_.CutCount();
+  auto reserve = [](size_t n, auto&... lists) { (lists.reserve(n), ...); };
+  reserve(size_t(data.number), data.positions, data.colors, data.normals, data.length);
+  reserve(size_t(data.number2), data.positions2, data.colors2, data.normals2, data.length2);
+  points_.ForEachUncut([&](uint32_t id) {
+    data.positions.emplace_back(points_.Position(id));
+    data.colors.emplace_back(points_.PointColor(id));
+    data.normals.emplace_back(points_.Normal(id));
+    data.length.emplace_back(points_.Length(id));
+  });
+  for (uint32_t id : points_.CutOrder()) {
+    data.positions2.emplace_back(points_.Position(id));
+    data.colors2.emplace_back(points_.PointColor(id));
+    data.normals2.emplace_back(points_.Normal(id));
+    data.length2.emplace_back(points_.Length(id));
+  }
+  data.indicies.resize(size_t(data.number));
+  std::iota(data.indicies.begin(), data.indicies.end(), 0);
+  data.indicies2.resize(size_t(data.number2));
+  std::iota(data.indicies2.begin(), data.indicies2.end(), 0);
   // A failed write is logged by SaveFile and must not be announced as saved.
   if (!SaveFile::Save(path, data)) {
     fileState_.reset();

@@ -1,5 +1,6 @@
 #include "save/NrbfDirectReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -8,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/storage/FileReader.h"
 #include "save/NrbfFormat.h"
 #include "save/NrbfListName.h"
 #include "save/SaveElementType.h"
@@ -31,15 +33,22 @@ void Require(bool ok) {
 
 constexpr std::string_view kInt32Element = "System.Int32";
 
+// The stream front to back: either bytes in memory, or a file read in pieces into a
+// buffer of its own (then no piece longer than the buffer can be taken at once).
 class Cursor {
  public:
-  Cursor(std::span<const uint8_t> in, uint32_t maxString) : in_(in), maxString_(maxString) {}
-
-  size_t Left() const { return in_.size() - pos_; }
-  uint8_t U8() {
-    Require(pos_ < in_.size());
-    return in_[pos_++];
+  Cursor(std::span<const uint8_t> in, uint32_t maxString)
+      : data_(in.data()), end_(in.size()), total_(in.size()), maxString_(maxString) {}
+  Cursor(platform::FileReader& file, size_t buffer, uint32_t maxString)
+      : file_(&file), buffer_(buffer), total_(file.Size()), maxString_(maxString) {
+    data_ = buffer_.data();
   }
+
+  // Bytes the stream holds beyond what was taken.
+  uint64_t Left() const { return total_ - consumed_; }
+  // The largest piece Take can hand out at once.
+  size_t Window() const { return file_ ? buffer_.size() : end_; }
+  uint8_t U8() { return *Take(1); }
   void Expect(Rt type) { Require(U8() == uint8_t(type)); }
   void Expect(NrbfBinaryType type) { Require(U8() == uint8_t(type)); }
   void Expect(NrbfPrimitiveType type) { Require(U8() == uint8_t(type)); }
@@ -48,10 +57,13 @@ class Cursor {
     std::memcpy(&v, Take(4), 4);
     return v;
   }
+  // Valid until the next Take.
   const uint8_t* Take(size_t n) {
-    Require(Left() >= n);
-    const uint8_t* p = in_.data() + pos_;
+    Require(n <= Left());
+    if (end_ - pos_ < n) Fill(n);
+    const uint8_t* p = data_ + pos_;
     pos_ += n;
+    consumed_ += n;
     return p;
   }
   // A length-prefixed string, under the same rules as the general reader.
@@ -66,11 +78,36 @@ class Cursor {
     Require(length <= maxString_);
     return {reinterpret_cast<const char*>(Take(length)), length};
   }
+  // Whether the stream ends here; a file must also end where it did when it was opened.
+  bool AtEnd() {
+    if (Left() != 0 || pos_ != end_) return false;
+    if (!file_) return true;
+    uint8_t extra;
+    return file_->Read(&extra, 1) == 0;
+  }
 
  private:
-  std::span<const uint8_t> in_;
+  // Moves what is left to the front of the buffer and reads until `n` bytes are there.
+  void Fill(size_t n) {
+    Require(file_ && n <= buffer_.size());
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+    while (end_ < n) {
+      const size_t want = std::min<uint64_t>(buffer_.size() - end_, total_ - consumed_ - end_);
+      Require(want > 0);
+      const ptrdiff_t got = file_->Read(buffer_.data() + end_, want);
+      Require(got > 0);  // an error, or a file shorter than it was
+      end_ += size_t(got);
+    }
+  }
+
+  platform::FileReader* file_ = nullptr;
+  std::vector<uint8_t> buffer_;
+  const uint8_t* data_ = nullptr;
+  size_t pos_ = 0, end_ = 0;
+  uint64_t total_ = 0, consumed_ = 0;
   uint32_t maxString_;
-  size_t pos_ = 0;
 };
 
 // What one member of the record is, from its place in the schema.
@@ -115,9 +152,16 @@ struct ElementClasses {
 
 // Out of line, and so out of the record visitors, which name every list type for every
 // record (the compiler would otherwise look into list members a record does not have).
-[[gnu::noinline]] void TakeInts(std::vector<int32_t>& out, const uint8_t* values, uint32_t size) {
+[[gnu::noinline]] void ReadInts(Cursor& c, uint32_t length, uint32_t size, std::vector<int32_t>& out) {
+  Require(uint64_t(length) * 4 <= c.Left());
   out.resize(size);
-  if (size) std::memcpy(out.data(), values, size_t(size) * 4);
+  const size_t batch = std::max<size_t>(1, c.Window() / 4);
+  for (uint32_t i = 0; i < length;) {
+    const uint32_t n = uint32_t(std::min<uint64_t>(length - i, batch));
+    const uint8_t* p = c.Take(size_t(n) * 4);
+    if (i < size) std::memcpy(out.data() + i, p, size_t(std::min(n, size - i)) * 4);
+    i += n;
+  }
 }
 
 template <class E>
@@ -155,14 +199,18 @@ template <class E>
     classId = id;
     i = 1;
   }
-  const uint8_t* p = c.Take(size_t(length - i) * kRecord);
+  const size_t batch = std::max<size_t>(1, c.Window() / kRecord);
   bool ok = true;
-  for (; i < length; ++i, p += kRecord) {
-    int32_t id, metadata;
-    std::memcpy(&id, p + 1, 4);
-    std::memcpy(&metadata, p + 5, 4);
-    ok &= (p[0] == uint8_t(Rt::ClassWithId)) & (id < 0) & (metadata == classId);
-    if (i < size) std::memcpy(&out[i], p + 9, kStride);
+  while (i < length) {
+    const uint32_t end = uint32_t(std::min<uint64_t>(length, uint64_t(i) + batch));
+    const uint8_t* p = c.Take(size_t(end - i) * kRecord);
+    for (; i < end; ++i, p += kRecord) {
+      int32_t id, metadata;
+      std::memcpy(&id, p + 1, 4);
+      std::memcpy(&metadata, p + 5, 4);
+      ok &= (p[0] == uint8_t(Rt::ClassWithId)) & (id < 0) & (metadata == classId);
+      if (i < size) std::memcpy(&out[i], p + 9, kStride);
+    }
   }
   Require(ok);
 }
@@ -320,7 +368,6 @@ R ReadRecord(Cursor& c, const NrbfLimits& limits) {
     for (size_t k = first; k < lists.size(); ++k) {
       if (lists[k].array == head.array) Require(lists[k].element == head.element && lists[k].size <= length);
     }
-    const uint8_t* ints32 = ints ? c.Take(size_t(length) * 4) : nullptr;
     bool elementsRead = false;
     for (size_t k = first; k < lists.size(); ++k) {
       const List& l = lists[k];
@@ -328,11 +375,13 @@ R ReadRecord(Cursor& c, const NrbfLimits& limits) {
       std::visit(
           [&](auto m) {
             using V = std::remove_cvref_t<decltype(r.*m)>;
-            if constexpr (std::is_same_v<V, std::vector<int32_t>>) {
-              TakeInts(r.*m, ints32, l.size);
-            } else if constexpr (!std::is_same_v<V, int32_t> && !std::is_same_v<V, bool>) {
+            if constexpr (!std::is_same_v<V, int32_t> && !std::is_same_v<V, bool>) {
               if (!elementsRead) {
-                ReadElements(c, length, l.size, library, classes, r.*m);
+                if constexpr (std::is_same_v<V, std::vector<int32_t>>) {
+                  ReadInts(c, length, l.size, r.*m);
+                } else {
+                  ReadElements(c, length, l.size, library, classes, r.*m);
+                }
                 elementsRead = true;
               } else {
                 // A later list on the same array: the records are read; take its prefix
@@ -354,22 +403,22 @@ R ReadRecord(Cursor& c, const NrbfLimits& limits) {
     }
   }
   c.Expect(Rt::MessageEnd);
-  Require(c.Left() == 0);
+  Require(c.AtEnd());
   return r;
 }
 
-}  // namespace
-
-template <class T>
-std::optional<T> NrbfDirectReader::Read(std::span<const uint8_t> stream, const NrbfLimits& limits) {
+// The general reader's limits for a stream of `size` bytes, as far as this reader does
+// not count them itself.
+bool WithinLimits(uint64_t size, const NrbfLimits& limits) {
   // What the general reader would keep of such a stream is under three times its size;
   // near the document limit it decides alone.
-  if (limits.maxDocumentBytes < (1u << 20) || stream.size() > limits.maxStreamBytes ||
-      stream.size() > (limits.maxDocumentBytes - (1u << 20)) / 3) {
-    return std::nullopt;
-  }
+  return limits.maxDocumentBytes >= (1u << 20) && size <= limits.maxStreamBytes &&
+         size <= (limits.maxDocumentBytes - (1u << 20)) / 3;
+}
+
+template <class T>
+std::optional<T> Run(Cursor& c, const NrbfLimits& limits) {
   try {
-    Cursor c(stream, limits.maxStringBytes);
     return ReadRecord<T>(c, limits);
   } catch (const NotThisLayout&) {
     return std::nullopt;
@@ -378,8 +427,33 @@ std::optional<T> NrbfDirectReader::Read(std::span<const uint8_t> stream, const N
   }
 }
 
+}  // namespace
+
+template <class T>
+std::optional<T> NrbfDirectReader::Read(std::span<const uint8_t> stream, const NrbfLimits& limits) {
+  if (!WithinLimits(stream.size(), limits)) return std::nullopt;
+  Cursor c(stream, limits.maxStringBytes);
+  return Run<T>(c, limits);
+}
+
+template <class T>
+std::optional<T> NrbfDirectReader::ReadFile(platform::FileReader& file, const NrbfLimits& limits, size_t buffer) {
+  if (!WithinLimits(file.Size(), limits)) return std::nullopt;
+  try {
+    Cursor c(file, buffer, limits.maxStringBytes);
+    return Run<T>(c, limits);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
 template std::optional<SaveDataPlayer> NrbfDirectReader::Read<SaveDataPlayer>(std::span<const uint8_t>, const NrbfLimits&);
 template std::optional<SaveDataUI> NrbfDirectReader::Read<SaveDataUI>(std::span<const uint8_t>, const NrbfLimits&);
 template std::optional<SaveDataCollection> NrbfDirectReader::Read<SaveDataCollection>(std::span<const uint8_t>,
                                                                                       const NrbfLimits&);
 template std::optional<ZonesData> NrbfDirectReader::Read<ZonesData>(std::span<const uint8_t>, const NrbfLimits&);
+template std::optional<SaveDataPlayer> NrbfDirectReader::ReadFile<SaveDataPlayer>(platform::FileReader&, const NrbfLimits&, size_t);
+template std::optional<SaveDataUI> NrbfDirectReader::ReadFile<SaveDataUI>(platform::FileReader&, const NrbfLimits&, size_t);
+template std::optional<SaveDataCollection> NrbfDirectReader::ReadFile<SaveDataCollection>(platform::FileReader&,
+                                                                                          const NrbfLimits&, size_t);
+template std::optional<ZonesData> NrbfDirectReader::ReadFile<ZonesData>(platform::FileReader&, const NrbfLimits&, size_t);

@@ -16,9 +16,19 @@
 
 #include "save/NrbfLimits.h"
 
+namespace platform {
+class FileReader;
+}
+
 class NrbfDirectReader {
  public:
   // T is one of the SaveRecord types.
   template <class T>
   static std::optional<T> Read(std::span<const uint8_t> stream, const NrbfLimits& limits = {});
+  // The same from a file read front to back through a buffer of `buffer` bytes, so a
+  // large file is never held whole. Also declines a file that does not read to its end
+  // as it was when opened, and a string longer than the buffer.
+  template <class T>
+  static std::optional<T> ReadFile(platform::FileReader& file, const NrbfLimits& limits = {},
+                                   size_t buffer = size_t{1} << 20);
 };

@@ -49,15 +49,26 @@ int32_t NrbfRecordWriter::Capacity(size_t count) {
 }
 
 std::string NrbfRecordWriter::Finish() {
-  auto listTypeName = [&](const List& list) {
-    std::string element = list.type ? std::string(list.type->className) + ", " + libraryName_ : std::string(kInt32Element);
-    return std::string(kListPrefix) + element + "]]";
-  };
-
   size_t estimate = 1024;
   for (const List& list : lists_) estimate += size_t(list.capacity) * (9 + list.stride) + 512;
   NrbfWriter w;
   w.Reserve(estimate);
+  Emit(w);
+  return w.Take();
+}
+
+bool NrbfRecordWriter::Finish(const NrbfWriter::Sink& sink, size_t chunk) {
+  NrbfWriter w;
+  w.StreamTo(sink, chunk);
+  Emit(w);
+  return w.Flush();
+}
+
+void NrbfRecordWriter::Emit(NrbfWriter& w) const {
+  auto listTypeName = [&](const List& list) {
+    std::string element = list.type ? std::string(list.type->className) + ", " + libraryName_ : std::string(kInt32Element);
+    return std::string(kListPrefix) + element + "]]";
+  };
 
   w.Header(kRootId);
   w.Library(kLibraryId, libraryName_);
@@ -137,6 +148,7 @@ std::string NrbfRecordWriter::Finish() {
       w.ArraySinglePrimitive(a.id, capacity, NrbfPrimitiveType::Int32);
       w.Raw(list.data, list.count * sizeof(int32_t));
       w.Zeros((size_t(capacity) - list.count) * sizeof(int32_t));
+      w.MaybeFlush();
       continue;
     }
     const int32_t lengths[] = {capacity};
@@ -167,5 +179,4 @@ std::string NrbfRecordWriter::Finish() {
     nextId += static_cast<int32_t>(rest);
   }
   w.MessageEnd();
-  return w.Take();
 }

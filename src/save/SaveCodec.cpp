@@ -263,7 +263,7 @@ platform::Result<T> Decode(const NrbfDocument& doc) {
 }
 
 template <class T>
-std::string Encode(const T& r, std::string_view library) {
+NrbfRecordWriter Encoder(const T& r, std::string_view library) {
   NrbfRecordWriter w(SaveRecordSchema<T>::kClassName, library);
   for (const SaveField<T>& field : SaveRecordSchema<T>::kFields) {
     std::visit(Overload{
@@ -277,7 +277,12 @@ std::string Encode(const T& r, std::string_view library) {
                },
                field.member);
   }
-  return w.Finish();
+  return w;
+}
+
+template <class T>
+std::string Encode(const T& r, std::string_view library) {
+  return Encoder(r, library).Finish();
 }
 
 template <class T>
@@ -307,6 +312,12 @@ std::string SaveCodec::Write(const SaveDataPlayer& r, std::string_view library) 
 std::string SaveCodec::Write(const SaveDataUI& r, std::string_view library) { return Encode(r, library); }
 std::string SaveCodec::Write(const SaveDataCollection& r, std::string_view library) { return Encode(r, library); }
 std::string SaveCodec::Write(const ZonesData& r, std::string_view library) { return Encode(r, library); }
+
+template <class T>
+bool SaveCodec::WriteTo(const T& record, const std::function<bool(std::string_view)>& sink, std::string_view library,
+                        size_t chunk) {
+  return Encoder(record, library).Finish(sink, chunk);
+}
 
 std::string SaveCodec::Write(const SaveRecord& record, std::string_view library) {
   return std::visit([&](const auto& r) { return Write(r, library); }, record);
@@ -340,6 +351,11 @@ platform::Result<SaveRecord> SaveCodec::ReadAny(std::span<const uint8_t> stream,
   return StreamFailure("the root record is " + doc.Describe(root) + ", not a save record", doc.OffsetOf(root));
 }
 
+template bool SaveCodec::WriteTo<SaveDataPlayer>(const SaveDataPlayer&, const std::function<bool(std::string_view)>&, std::string_view, size_t);
+template bool SaveCodec::WriteTo<SaveDataUI>(const SaveDataUI&, const std::function<bool(std::string_view)>&, std::string_view, size_t);
+template bool SaveCodec::WriteTo<SaveDataCollection>(const SaveDataCollection&, const std::function<bool(std::string_view)>&,
+                                                     std::string_view, size_t);
+template bool SaveCodec::WriteTo<ZonesData>(const ZonesData&, const std::function<bool(std::string_view)>&, std::string_view, size_t);
 template platform::Result<SaveDataPlayer> SaveCodec::Read<SaveDataPlayer>(std::span<const uint8_t>, const NrbfLimits&);
 template platform::Result<SaveDataUI> SaveCodec::Read<SaveDataUI>(std::span<const uint8_t>, const NrbfLimits&);
 template platform::Result<SaveDataCollection> SaveCodec::Read<SaveDataCollection>(std::span<const uint8_t>, const NrbfLimits&);

@@ -5,10 +5,13 @@
 #include <bit>
 #include <optional>
 
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileReader.h"
 #include "save/NrbfReader.h"
 #include "save/NrbfWriter.h"
 #include "save/SaveCodec.h"
 #include "save/SaveSamples.h"
+#include "support/SceneHarness.h"
 
 using namespace save_test;
 
@@ -118,6 +121,45 @@ TEST(NrbfDirectReader, NeverTakesAStreamTheGeneralReaderWouldNot) {
       ExpectAgreement<T>(good + '\x0b');
     });
   }
+}
+
+// From a file through a buffer far smaller than the stream: the same record as from
+// memory; a file cut short, or longer than it was, is declined.
+TEST(NrbfDirectReader, ReadsAFileInPiecesAsFromMemory) {
+  platform::testing::TempDir dir;
+  const auto path = dir.path() / "zones.dat";
+  ZonesData z;
+  for (int i = 0; i < 300; ++i) {
+    z.positions.push_back({float(i), -0.0f, 1});
+    z.colors.push_back({0.5f, float(i), 0, 1});
+    z.indicies.push_back(i);
+    z.normals.push_back({0, 1, 0});
+    z.length.push_back({1, float(i)});
+  }
+  z.number = 300;
+  z.positions2 = {{1, 2, 3}};
+  z.colors2 = {{1, 1, 1, 1}};
+  z.indicies2 = {0};
+  z.normals2 = {{0, 1, 0}};
+  z.length2 = {{1, 1}};
+  z.number2 = 1;
+  const std::string bytes = SaveCodec::Write(z);
+  auto read = [&](const std::string& contents, size_t buffer) {
+    EXPECT_TRUE(platform::WriteFileAtomic(path, contents));
+    platform::Result<platform::FileReader> file = platform::FileReader::Open(path);
+    EXPECT_TRUE(file);
+    return NrbfDirectReader::ReadFile<ZonesData>(file.Value(), {}, buffer);
+  };
+  for (const size_t buffer : {size_t{256}, size_t{1000}, size_t{1} << 20}) {
+    SCOPED_TRACE(buffer);
+    const std::optional<ZonesData> back = read(bytes, buffer);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(Same(*back, z));
+    EXPECT_FALSE(read(bytes.substr(0, bytes.size() - 1), buffer));
+    EXPECT_FALSE(read(bytes.substr(0, bytes.size() / 2), buffer));
+    EXPECT_FALSE(read(bytes + '\x0b', buffer));
+  }
+  EXPECT_FALSE(read(bytes, 64)) << "its longest string does not fit the buffer";
 }
 
 TEST(NrbfDirectReader, LeavesStreamsNearTheLimitsToTheGeneralReader) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 
 #include "save/NrbfReader.h"
@@ -87,10 +88,31 @@ TEST(NrbfRecordWriter, GrassRecordBytesArePinned) {
       {0, 0, 2680, 0xf772d6f705d85b15ull},
   };
   for (const auto& c : cases) {
-    const std::string bytes = SaveCodec::Write(PatternedZones(c.uncut, c.cut));
+    const ZonesData zones = PatternedZones(c.uncut, c.cut);
+    const std::string bytes = SaveCodec::Write(zones);
     EXPECT_EQ(bytes.size(), c.size) << c.uncut << " + " << c.cut;
     EXPECT_EQ(Fnv1a(bytes), c.hash) << c.uncut << " + " << c.cut;
+    // Streamed in pieces of any size, the same bytes, and no piece much over its size.
+    for (const size_t chunk : {size_t{1}, size_t{100}, size_t{4096}}) {
+      std::string streamed;
+      size_t largest = 0;
+      ASSERT_TRUE(SaveCodec::WriteTo(
+          zones,
+          [&](std::string_view piece) {
+            streamed += piece;
+            largest = std::max(largest, piece.size());
+            return true;
+          },
+          SaveLibrary::kName, chunk));
+      EXPECT_EQ(streamed, bytes) << "pieces of " << chunk;
+      EXPECT_LE(largest, chunk + 4096) << "pieces of " << chunk;  // the records before the arrays go whole
+    }
   }
+  // A sink that fails is not called again, and the failure is reported.
+  int calls = 0;
+  EXPECT_FALSE(SaveCodec::WriteTo(
+      PatternedZones(300, 70), [&](std::string_view) { return ++calls, false; }, SaveLibrary::kName, 100));
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
