@@ -193,7 +193,9 @@ class BenchField {
 
 // The field whose file the load benchmarks read, cut and saved once per size.
 BenchField& SavedField(int64_t points) {
-  static std::map<int64_t, std::unique_ptr<BenchField>> fields;
+  // Never destroyed: at exit the platform's own statics may already be gone, and a world
+  // must not outlive them.
+  static auto& fields = *new std::map<int64_t, std::unique_ptr<BenchField>>;
   auto& field = fields[points];
   if (!field) {
     field = std::make_unique<BenchField>(points);
