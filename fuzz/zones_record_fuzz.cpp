@@ -8,6 +8,8 @@
 // - an unpatched stream reads back as the very record that was written, bit for bit;
 // - whatever reads as a record writes, reads and writes again to the same bytes, and its
 //   JSON form parses back to it;
+// - the direct reader takes every unpatched stream, and a damaged one only as the
+//   document path reads it;
 // - the record check accepts exactly the records whose lists match their counters and
 //   whose index lists run 0, 1, 2, ...
 #include <fuzzer/FuzzedDataProvider.h>
@@ -16,9 +18,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "save/NrbfDirectReader.h"
+#include "save/NrbfReader.h"
 #include "save/SaveCodec.h"
 #include "save/SaveJson.h"
 #include "save/SaveRecordSchema.h"
@@ -116,6 +121,18 @@ void CheckReadRecord(const ZonesData& record) {
   Check(SaveRecordSchema<ZonesData>::Check(record).Ok() == Consistent(record));
 }
 
+// The direct reader takes a stream only where the document path takes it too, with the
+// same record.
+void CheckDirectAgrees(const std::string& stream) {
+  const std::optional<ZonesData> direct = NrbfDirectReader::Read<ZonesData>(AsBytes(stream));
+  if (!direct) return;
+  platform::Result<NrbfDocument> doc = NrbfReader::Read(AsBytes(stream));
+  Check(doc.Ok());
+  platform::Result<ZonesData> general = SaveCodec::FromDocument<ZonesData>(doc.Value());
+  Check(general.Ok());
+  Check(SameBits(*direct, general.Value()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -143,6 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string stream = SaveCodec::Write(r, library.empty() ? SaveLibrary::kName : std::string_view(library));
   {
+    Check(NrbfDirectReader::Read<ZonesData>(AsBytes(stream)).has_value());
+    CheckDirectAgrees(stream);
     platform::Result<ZonesData> back = SaveCodec::Read<ZonesData>(AsBytes(stream));
     Check(back.Ok());
     Check(SameBits(back.Value(), r));
@@ -160,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (in.ConsumeBool() && !stream.empty()) stream.resize(in.ConsumeIntegralInRange<size_t>(0, stream.size()));
   if (patches == 0 && stream.size() == writtenSize) return 0;
 
+  CheckDirectAgrees(stream);
   platform::Result<ZonesData> damaged = SaveCodec::Read<ZonesData>(AsBytes(stream));
   if (!damaged) {
     Check(!damaged.Error().empty());

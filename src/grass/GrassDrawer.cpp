@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <numeric>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -183,6 +184,8 @@ bool GrassDrawer::LoadGame() {
   std::string path = SavePath();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return false;
+  // Taken before the read: a file replaced while it is read then counts as changed.
+  const std::optional<SaveFileStamp> stamp = SaveFileStamp::Of(path);
   ZonesData data;
   // A damaged file is logged and set aside by SaveFile; the field then starts fresh.
   if (SaveFile::Load(path, data) != SaveFileStatus::Loaded) return false;
@@ -210,28 +213,56 @@ bool GrassDrawer::LoadGame() {
   }
   number = points_.UncutCount();
   number2 = points_.CutCount();
+  RememberFile(path, stamp);
   Log::Info("Game data loaded - for " + ParentName());
   return true;
 }
 
+bool GrassDrawer::FileHoldsState(const std::string& path) const {
+  return fileState_ && fileState_->path == path && fileState_->cutCount == points_.CutCount() &&
+         SaveFileStamp::Of(path) == fileState_->stamp;
+}
+
+void GrassDrawer::RememberFile(const std::string& path, std::optional<SaveFileStamp> stamp) {
+  if (stamp) fileState_ = FileState{path, *stamp, points_.CutCount()};
+  else fileState_.reset();
+}
+
 void GrassDrawer::SaveGame() {
   if (number2 == 0) return;
-  auto lists = points_.Materialize();
+  const std::string path = SavePath();
+  // The same bytes again would only cost the write (tens of megabytes on a large field).
+  if (FileHoldsState(path)) return;
+  // Straight from the point set into the record, in list order: a large field's lists
+  // are tens of megabytes, and every copy of them is paid for at each save.
   ZonesData data;
-  data.positions = GetSVector3(lists.positions);
-  data.colors = GetSColor(lists.colors);
-  data.indicies = std::move(lists.indicies);
-  data.normals = GetSVector3(lists.normals);
-  data.length = GetSVector2(lists.length);
-  data.number = lists.number;
-  data.number2 = lists.number2;
-  data.positions2 = GetSVector3(lists.positions2);
-  data.colors2 = GetSColor(lists.colors2);
-  data.indicies2 = std::move(lists.indicies2);
-  data.normals2 = GetSVector3(lists.normals2);
-  data.length2 = GetSVector2(lists.length2);
+  data.number = points_.UncutCount();
+  data.number2 = points_.CutCount();
+  auto reserve = [](size_t n, auto&... lists) { (lists.reserve(n), ...); };
+  reserve(size_t(data.number), data.positions, data.colors, data.normals, data.length);
+  reserve(size_t(data.number2), data.positions2, data.colors2, data.normals2, data.length2);
+  points_.ForEachUncut([&](uint32_t id) {
+    data.positions.emplace_back(points_.Position(id));
+    data.colors.emplace_back(points_.PointColor(id));
+    data.normals.emplace_back(points_.Normal(id));
+    data.length.emplace_back(points_.Length(id));
+  });
+  for (uint32_t id : points_.CutOrder()) {
+    data.positions2.emplace_back(points_.Position(id));
+    data.colors2.emplace_back(points_.PointColor(id));
+    data.normals2.emplace_back(points_.Normal(id));
+    data.length2.emplace_back(points_.Length(id));
+  }
+  data.indicies.resize(size_t(data.number));
+  std::iota(data.indicies.begin(), data.indicies.end(), 0);
+  data.indicies2.resize(size_t(data.number2));
+  std::iota(data.indicies2.begin(), data.indicies2.end(), 0);
   // A failed write is logged by SaveFile and must not be announced as saved.
-  if (!SaveFile::Save(SavePath(), data)) return;
+  if (!SaveFile::Save(path, data)) {
+    fileState_.reset();
+    return;
+  }
+  RememberFile(path, SaveFileStamp::Of(path));
   Log::Info("Game Grass" + ParentName() + Owner().Name() + " data saved!");
 }
 

@@ -21,6 +21,7 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/Template.h"
 #include "save/SColor.h"
+#include "save/SaveFileStamp.h"
 #include "save/SVector2.h"
 #include "save/SVector3.h"
 
@@ -52,6 +53,9 @@ class GrassDrawer : public platform::Behaviour {
   // World position of a uniformly random uncut point; none when every point is cut.
   std::optional<platform::Vector3> GetRandomPos() const;
   bool LoadGame();
+  // Writes the cut state unless nothing is cut, or the file already holds exactly this
+  // state (the field read or wrote it there, has not been cut since, and the file is
+  // still the one it read or wrote).
   void SaveGame();
 
   // The ten point lists and both counters, in list order.
@@ -87,6 +91,20 @@ class GrassDrawer : public platform::Behaviour {
   void ShowUncut();
   void ShowCut();
   std::string ParentName() const;
+
+  // Whether the file at `path` holds the field's current state.
+  bool FileHoldsState(const std::string& path) const;
+  void RememberFile(const std::string& path, std::optional<SaveFileStamp> stamp);
+
+  // What the field knows its file to hold: the file as it stood when the field last read
+  // or wrote it, and the cut count then. Cuts only ever add to the cut set, so the same
+  // count means the same state.
+  struct FileState {
+    std::string path;
+    SaveFileStamp stamp;
+    int cutCount = 0;
+  };
+  std::optional<FileState> fileState_;
 
   GrassPointSet points_;
   std::shared_ptr<platform::PointCloud> cloud_;

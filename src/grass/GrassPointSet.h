@@ -128,6 +128,13 @@ class GrassPointSet {
 
   // The ten lists and both counts exactly as the list algorithm would hold them.
   Lists Materialize() const;
+  // The same order without the lists: f(id) for every uncut point in uncut-list order,
+  // and the ids of the cut list in its order.
+  template <class F>
+  void ForEachUncut(F&& f) const {
+    alive_.ForEachAlive(f);
+  }
+  std::span<const uint32_t> CutOrder() const { return cutOrder_; }
 
   size_t MemoryBytes() const;
 

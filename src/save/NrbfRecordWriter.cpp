@@ -49,15 +49,26 @@ int32_t NrbfRecordWriter::Capacity(size_t count) {
 }
 
 std::string NrbfRecordWriter::Finish() {
-  auto listTypeName = [&](const List& list) {
-    std::string element = list.type ? std::string(list.type->className) + ", " + libraryName_ : std::string(kInt32Element);
-    return std::string(kListPrefix) + element + "]]";
-  };
-
   size_t estimate = 1024;
   for (const List& list : lists_) estimate += size_t(list.capacity) * (9 + list.stride) + 512;
   NrbfWriter w;
   w.Reserve(estimate);
+  Emit(w);
+  return w.Take();
+}
+
+bool NrbfRecordWriter::Finish(const NrbfWriter::Sink& sink, size_t chunk) {
+  NrbfWriter w;
+  w.StreamTo(sink, chunk);
+  Emit(w);
+  return w.Flush();
+}
+
+void NrbfRecordWriter::Emit(NrbfWriter& w) const {
+  auto listTypeName = [&](const List& list) {
+    std::string element = list.type ? std::string(list.type->className) + ", " + libraryName_ : std::string(kInt32Element);
+    return std::string(kListPrefix) + element + "]]";
+  };
 
   w.Header(kRootId);
   w.Library(kLibraryId, libraryName_);
@@ -137,6 +148,7 @@ std::string NrbfRecordWriter::Finish() {
       w.ArraySinglePrimitive(a.id, capacity, NrbfPrimitiveType::Int32);
       w.Raw(list.data, list.count * sizeof(int32_t));
       w.Zeros((size_t(capacity) - list.count) * sizeof(int32_t));
+      w.MaybeFlush();
       continue;
     }
     const int32_t lengths[] = {capacity};
@@ -145,24 +157,26 @@ std::string NrbfRecordWriter::Finish() {
     auto known = elementClassIds.find(list.type->className);
     int32_t classId = known == elementClassIds.end() ? 0 : known->second;
     const auto* bytes = static_cast<const uint8_t*>(list.data);
-    for (int32_t i = 0; i < capacity; ++i) {
+    size_t done = 0;
+    if (classId == 0 && capacity > 0) {
+      // The first element of a struct type anywhere in the stream carries its class.
       const int32_t id = -(nextId++);
-      if (classId == 0) {
-        std::vector<NrbfWriter::Member> floats;
-        for (std::string_view m : list.type->members) floats.push_back({m, NrbfBinaryType::Primitive, NrbfPrimitiveType::Single});
-        w.ClassRecord(NrbfRecordType::ClassWithMembersAndTypes, id, list.type->className, floats, kLibraryId);
-        classId = id;
-        elementClassIds.emplace(list.type->className, id);
-      } else {
-        w.ClassWithId(id, classId);
-      }
-      if (size_t(i) < list.count) {
-        w.Raw(bytes + size_t(i) * list.stride, list.stride);
+      std::vector<NrbfWriter::Member> floats;
+      for (std::string_view m : list.type->members) floats.push_back({m, NrbfBinaryType::Primitive, NrbfPrimitiveType::Single});
+      w.ClassRecord(NrbfRecordType::ClassWithMembersAndTypes, id, list.type->className, floats, kLibraryId);
+      classId = id;
+      elementClassIds.emplace(list.type->className, id);
+      if (list.count > 0) {
+        w.Raw(bytes, list.stride);
       } else {
         w.Zeros(list.stride);
       }
+      done = 1;
     }
+    const size_t rest = size_t(capacity) - done;
+    const size_t filled = list.count > done ? list.count - done : 0;
+    w.ClassWithIdRun(-nextId, classId, filled ? bytes + done * list.stride : nullptr, filled, rest, list.stride);
+    nextId += static_cast<int32_t>(rest);
   }
   w.MessageEnd();
-  return w.Take();
 }

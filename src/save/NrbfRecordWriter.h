@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "save/NrbfWriter.h"
+
 class NrbfRecordWriter {
  public:
   // A value record of float members (SerializableTypes.SVector3 and its kin).
@@ -35,6 +37,9 @@ class NrbfRecordWriter {
   }
 
   std::string Finish();
+  // The same stream handed to `sink` in pieces of about `chunk` bytes; false when the
+  // sink failed.
+  bool Finish(const NrbfWriter::Sink& sink, size_t chunk = size_t{1} << 20);
 
   // Capacity of a list after appending `count` elements one by one to an empty list.
   static int32_t Capacity(size_t count);
@@ -54,6 +59,7 @@ class NrbfRecordWriter {
     size_t stride = 0;  // bytes per element for struct lists
     int32_t capacity = 0;
   };
+  void Emit(NrbfWriter& w) const;
   void AddStructList(std::string_view name, const StructType& type, const void* data, size_t count, size_t stride,
                      int32_t capacity);
 

@@ -1,5 +1,6 @@
 #include "save/NrbfWriter.h"
 
+#include <algorithm>
 #include <cassert>
 
 void NrbfWriter::Header(int32_t rootId, int32_t headerId) {
@@ -53,6 +54,77 @@ void NrbfWriter::ClassWithId(int32_t id, int32_t metadataId) {
   std::memcpy(record + 1, &id, 4);
   std::memcpy(record + 5, &metadataId, 4);
   out_.append(record, sizeof record);
+}
+
+namespace {
+
+// Fixed-size copies, so that each record is a handful of stores.
+template <size_t kStride>
+char* FilledRun(char* p, int32_t id, int32_t metadataId, const uint8_t* data, size_t count) {
+  for (size_t i = 0; i < count; ++i, --id) {
+    p[0] = char(NrbfRecordType::ClassWithId);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &metadataId, 4);
+    std::memcpy(p + 9, data + i * kStride, kStride);
+    p += 9 + kStride;
+  }
+  return p;
+}
+
+}  // namespace
+
+void NrbfWriter::StreamTo(Sink sink, size_t chunk) {
+  sink_ = std::move(sink);
+  chunk_ = chunk;
+  out_.reserve(chunk + chunk / 4);
+}
+
+bool NrbfWriter::Flush() {
+  if (sink_ && !failed_ && !out_.empty()) failed_ = !sink_(out_);
+  out_.clear();
+  return !failed_;
+}
+
+void NrbfWriter::ClassWithIdRun(int32_t firstId, int32_t metadataId, const void* data, size_t filled, size_t total,
+                                size_t stride) {
+  assert(filled <= total);
+  const size_t record = 9 + stride;
+  // Streamed, the run goes out in pieces of about a chunk each.
+  const size_t batch = sink_ ? std::max<size_t>(1, chunk_ / record) : std::max<size_t>(1, total);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (size_t from = 0; from < total; from += batch) {
+    const size_t n = std::min(batch, total - from);
+    const size_t withValues = filled > from ? std::min(n, filled - from) : 0;
+    RunPiece(firstId - int32_t(from), metadataId, withValues ? bytes + from * stride : nullptr, withValues, n, stride);
+    MaybeFlush();
+  }
+}
+
+void NrbfWriter::RunPiece(int32_t firstId, int32_t metadataId, const uint8_t* bytes, size_t filled, size_t total,
+                          size_t stride) {
+  const size_t record = 9 + stride;
+  const size_t start = out_.size();
+  out_.resize(start + total * record);  // zeroed: the padding records' values stay so
+  char* p = out_.data() + start;
+  switch (stride) {
+    case 8: p = FilledRun<8>(p, firstId, metadataId, bytes, filled); break;
+    case 12: p = FilledRun<12>(p, firstId, metadataId, bytes, filled); break;
+    case 16: p = FilledRun<16>(p, firstId, metadataId, bytes, filled); break;
+    default:
+      for (size_t i = 0; i < filled; ++i, p += record) {
+        const int32_t id = firstId - int32_t(i);
+        p[0] = char(NrbfRecordType::ClassWithId);
+        std::memcpy(p + 1, &id, 4);
+        std::memcpy(p + 5, &metadataId, 4);
+        std::memcpy(p + 9, bytes + i * stride, stride);
+      }
+  }
+  for (size_t i = filled; i < total; ++i, p += record) {
+    const int32_t id = firstId - int32_t(i);
+    p[0] = char(NrbfRecordType::ClassWithId);
+    std::memcpy(p + 1, &id, 4);
+    std::memcpy(p + 5, &metadataId, 4);
+  }
 }
 
 void NrbfWriter::BinaryArray(int32_t id, NrbfArrayShape shape, std::span<const int32_t> lengths,

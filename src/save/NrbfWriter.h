@@ -4,6 +4,7 @@
 // the standard way, and tests use this directly to build streams of other shapes.
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,17 @@ class NrbfWriter {
   const std::string& Bytes() const { return out_; }
   std::string Take() { return std::move(out_); }
 
+  // From here on, whenever at least `chunk` bytes are buffered (checked between records)
+  // they go to `sink` and the buffer is reused, so a stream of any size needs a buffer of
+  // about `chunk`. Once the sink has failed nothing more is sent.
+  using Sink = std::function<bool(std::string_view)>;
+  void StreamTo(Sink sink, size_t chunk);
+  // Sends what is buffered; false once the sink has failed.
+  bool Flush();
+  void MaybeFlush() {
+    if (sink_ && out_.size() >= chunk_) Flush();
+  }
+
   void Header(int32_t rootId, int32_t headerId = -1);
   void Library(int32_t id, std::string_view name);
   // Any of the four class records: ClassWithMembersAndTypes, SystemClassWithMembersAndTypes,
@@ -33,6 +45,10 @@ class NrbfWriter {
   void ClassRecord(NrbfRecordType type, int32_t id, std::string_view className, std::span<const Member> members,
                    int32_t library = 0);
   void ClassWithId(int32_t id, int32_t metadataId);
+  // `total` ClassWithId records of one class with ids firstId, firstId - 1, ...: the first
+  // `filled` take their member values from `data` (`stride` bytes each, as they stand in
+  // the stream), the rest are zeros. A large grass file is mostly such a run.
+  void ClassWithIdRun(int32_t firstId, int32_t metadataId, const void* data, size_t filled, size_t total, size_t stride);
   // A BinaryArray of one dimension (or `lengths.size()` for rectangular shapes); lower
   // bounds are written for the offset shapes. The elements follow.
   void BinaryArray(int32_t id, NrbfArrayShape shape, std::span<const int32_t> lengths, const Member& element,
@@ -58,5 +74,10 @@ class NrbfWriter {
   void String(std::string_view text);
 
  private:
+  void RunPiece(int32_t firstId, int32_t metadataId, const uint8_t* bytes, size_t filled, size_t total, size_t stride);
+
   std::string out_;
+  Sink sink_;
+  size_t chunk_ = 0;
+  bool failed_ = false;
 };

@@ -5,8 +5,11 @@
 #include <new>
 #include <vector>
 
+#include "save/NrbfDirectReader.h"
+#include "save/NrbfListName.h"
 #include "save/NrbfReader.h"
 #include "save/NrbfRecordWriter.h"
+#include "save/SaveElementType.h"
 #include "save/SaveRecordSchema.h"
 #include "save/StreamFailure.h"
 
@@ -16,21 +19,11 @@ using SerializableTypes::SVector3;
 
 namespace {
 
-constexpr std::string_view kVector3Members[] = {"x", "y", "z"};
-constexpr std::string_view kVector2Members[] = {"x", "y"};
-constexpr std::string_view kColorMembers[] = {"r", "g", "b", "a"};
-const NrbfRecordWriter::StructType kVector3Type{"SerializableTypes.SVector3", kVector3Members};
-const NrbfRecordWriter::StructType kVector2Type{"SerializableTypes.SVector2", kVector2Members};
-const NrbfRecordWriter::StructType kColorType{"SerializableTypes.SColor", kColorMembers};
-
 template <class T>
-const NrbfRecordWriter::StructType& StructTypeOf();
-template <>
-const NrbfRecordWriter::StructType& StructTypeOf<SVector3>() { return kVector3Type; }
-template <>
-const NrbfRecordWriter::StructType& StructTypeOf<SVector2>() { return kVector2Type; }
-template <>
-const NrbfRecordWriter::StructType& StructTypeOf<SColor>() { return kColorType; }
+const NrbfRecordWriter::StructType& StructTypeOf() {
+  static const NrbfRecordWriter::StructType type{SaveElementType<T>::kClassName, SaveElementType<T>::kMembers};
+  return type;
+}
 
 struct DecodeFailure {
   std::string message;
@@ -199,7 +192,7 @@ class Decoder {
     const std::string expected = "a List of " + std::string(elementType);
     if (v.kind != NrbfValueKind::Object) Fail(owner.offset, "member " + std::string(member) + " is " + doc_.Describe(v) + ", expected " + expected);
     const NrbfObject& list = doc_.objects[v.index];
-    if (!IsListOf(doc_.ClassOf(list).name, elementType)) {
+    if (!NrbfListName::IsListOf(doc_.ClassOf(list).name, elementType)) {
       Fail(list.offset, "member " + std::string(member) + " is " + doc_.Describe(v) + ", expected " + expected);
     }
     const int32_t size = Int32(list, "_size");
@@ -213,18 +206,6 @@ class Decoder {
       Fail(list.offset, "list " + std::string(member) + " has _size " + std::to_string(size) + " but its _items array holds " + std::to_string(array.count));
     }
     return {&array, uint32_t(size)};
-  }
-
-  static bool IsListOf(std::string_view className, std::string_view elementType) {
-    constexpr std::string_view kPrefix = "System.Collections.Generic.List`1[[";
-    if (className.substr(0, kPrefix.size()) != kPrefix || className.size() < kPrefix.size() + 2 ||
-        className.substr(className.size() - 2) != "]]") {
-      return false;
-    }
-    std::string_view inner = className.substr(kPrefix.size(), className.size() - kPrefix.size() - 2);
-    const size_t comma = inner.find(',');
-    if (comma != std::string_view::npos) inner = inner.substr(0, comma);
-    return inner == elementType;
   }
 
   const Layout& LayoutOf(const NrbfObject& element, const NrbfRecordWriter::StructType& type, std::string_view list, uint32_t i) {
@@ -282,7 +263,7 @@ platform::Result<T> Decode(const NrbfDocument& doc) {
 }
 
 template <class T>
-std::string Encode(const T& r, std::string_view library) {
+NrbfRecordWriter Encoder(const T& r, std::string_view library) {
   NrbfRecordWriter w(SaveRecordSchema<T>::kClassName, library);
   for (const SaveField<T>& field : SaveRecordSchema<T>::kFields) {
     std::visit(Overload{
@@ -296,7 +277,12 @@ std::string Encode(const T& r, std::string_view library) {
                },
                field.member);
   }
-  return w.Finish();
+  return w;
+}
+
+template <class T>
+std::string Encode(const T& r, std::string_view library) {
+  return Encoder(r, library).Finish();
 }
 
 template <class T>
@@ -312,6 +298,9 @@ platform::Result<T> Guarded(const NrbfDocument& doc) {
 
 template <class T>
 platform::Result<T> ReadRecord(std::span<const uint8_t> stream, const NrbfLimits& limits) {
+  // The standard layout reads straight from the bytes; any other stream, and every
+  // damaged one, goes through the document, which checks it and names what is wrong.
+  if (std::optional<T> direct = NrbfDirectReader::Read<T>(stream, limits)) return std::move(*direct);
   platform::Result<NrbfDocument> doc = NrbfReader::Read(stream, limits);
   if (!doc) return platform::Failure{doc.Error()};
   return Guarded<T>(doc.Value());
@@ -323,6 +312,12 @@ std::string SaveCodec::Write(const SaveDataPlayer& r, std::string_view library) 
 std::string SaveCodec::Write(const SaveDataUI& r, std::string_view library) { return Encode(r, library); }
 std::string SaveCodec::Write(const SaveDataCollection& r, std::string_view library) { return Encode(r, library); }
 std::string SaveCodec::Write(const ZonesData& r, std::string_view library) { return Encode(r, library); }
+
+template <class T>
+bool SaveCodec::WriteTo(const T& record, const std::function<bool(std::string_view)>& sink, std::string_view library,
+                        size_t chunk) {
+  return Encoder(record, library).Finish(sink, chunk);
+}
 
 std::string SaveCodec::Write(const SaveRecord& record, std::string_view library) {
   return std::visit([&](const auto& r) { return Write(r, library); }, record);
@@ -356,6 +351,11 @@ platform::Result<SaveRecord> SaveCodec::ReadAny(std::span<const uint8_t> stream,
   return StreamFailure("the root record is " + doc.Describe(root) + ", not a save record", doc.OffsetOf(root));
 }
 
+template bool SaveCodec::WriteTo<SaveDataPlayer>(const SaveDataPlayer&, const std::function<bool(std::string_view)>&, std::string_view, size_t);
+template bool SaveCodec::WriteTo<SaveDataUI>(const SaveDataUI&, const std::function<bool(std::string_view)>&, std::string_view, size_t);
+template bool SaveCodec::WriteTo<SaveDataCollection>(const SaveDataCollection&, const std::function<bool(std::string_view)>&,
+                                                     std::string_view, size_t);
+template bool SaveCodec::WriteTo<ZonesData>(const ZonesData&, const std::function<bool(std::string_view)>&, std::string_view, size_t);
 template platform::Result<SaveDataPlayer> SaveCodec::Read<SaveDataPlayer>(std::span<const uint8_t>, const NrbfLimits&);
 template platform::Result<SaveDataUI> SaveCodec::Read<SaveDataUI>(std::span<const uint8_t>, const NrbfLimits&);
 template platform::Result<SaveDataCollection> SaveCodec::Read<SaveDataCollection>(std::span<const uint8_t>, const NrbfLimits&);

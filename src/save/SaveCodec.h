@@ -4,6 +4,7 @@
 // accepts any valid stream of the record, whatever record types its writer chose, and
 // checks that the root is the record the caller expects.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ class SaveCodec {
   static std::string Write(const SaveDataCollection& record, std::string_view library = SaveLibrary::kName);
   static std::string Write(const ZonesData& record, std::string_view library = SaveLibrary::kName);
   static std::string Write(const SaveRecord& record, std::string_view library = SaveLibrary::kName);
+  // The same bytes handed to `sink` in pieces of about `chunk` bytes (a large record
+  // needs no buffer of its size); false when the sink failed. T is one of the SaveRecord
+  // types.
+  template <class T>
+  static bool WriteTo(const T& record, const std::function<bool(std::string_view)>& sink,
+                      std::string_view library = SaveLibrary::kName, size_t chunk = size_t{1} << 20);
 
   // T is one of the SaveRecord types. An error names what is wrong, e.g.
   // "expected SaveDataPlayer, found ZonesData (at byte 87)".

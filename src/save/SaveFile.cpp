@@ -1,10 +1,13 @@
 #include "save/SaveFile.h"
 
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileReader.h"
+#include "save/NrbfDirectReader.h"
 #include "save/SaveCodec.h"
 #include "save/SaveRecordSchema.h"
 
@@ -32,6 +35,17 @@ SaveFileStatus SaveFile::Load(const fs::path& path, T& record, const NrbfLimits&
   if (ec) return Damaged(path, "cannot look at it: " + ec.message(), false);
   // A FIFO or a device is nothing the game wrote; it is refused, not moved.
   if (status.type() != fs::file_type::regular) return Damaged(path, "it is not a regular file", false);
+  // A file in the standard layout is read straight into the record, piece by piece (a
+  // grass file is tens of megabytes); any other, and every damaged one, is read whole and
+  // goes the general way, which checks it and names what is wrong.
+  if (platform::Result<platform::FileReader> file = platform::FileReader::Open(path); file) {
+    if (std::optional<T> direct = NrbfDirectReader::ReadFile<T>(file.Value(), limits)) {
+      if (platform::Result<void> checked = SaveRecordSchema<T>::Check(*direct); !checked)
+        return Damaged(path, checked.Error(), true);
+      record = std::move(*direct);
+      return SaveFileStatus::Loaded;
+    }
+  }
   const platform::Result<std::string> bytes = platform::AtomicFile::Read(path, limits.maxStreamBytes);
   if (!bytes) return Damaged(path, bytes.Error(), true);
   platform::Result<T> result = SaveCodec::Read<T>(AsBytes(bytes.Value()), limits);
@@ -46,7 +60,10 @@ SaveFileStatus SaveFile::Load(const fs::path& path, T& record, const NrbfLimits&
 
 template <class T>
 bool SaveFile::Save(const fs::path& path, const T& record) {
-  if (platform::Result<void> written = platform::WriteFileAtomic(path, SaveCodec::Write(record)); !written) {
+  // Streamed into the file: a grass record is tens of megabytes.
+  const platform::Result<void> written = platform::AtomicFile::WriteStreamed(
+      path, [&](const platform::AtomicFile::Put& put) { return SaveCodec::WriteTo(record, put); });
+  if (!written) {
     platform::Log::Error("Save file " + path.string() + " could not be written: " + written.Error());
     return false;
   }

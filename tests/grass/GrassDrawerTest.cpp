@@ -214,6 +214,101 @@ TEST(GrassDrawer, SavesUnderTheNameItWasCreatedWith) {
   EXPECT_EQ(MakeField(h, layout).number2, 0);
 }
 
+// Counts the files written atomically while it lives.
+class WriteCounter {
+ public:
+  WriteCounter() {
+    AtomicFile::SetBeforeRenameHook([this](const std::filesystem::path&) { ++writes_; });
+  }
+  ~WriteCounter() { AtomicFile::SetBeforeRenameHook(nullptr); }
+  int Writes() const { return writes_; }
+
+ private:
+  int writes_ = 0;
+};
+
+// A field whose state is already in its file does not write it again at pause or
+// destruction; anything that makes the file differ from the field's state does.
+TEST(GrassDrawer, AFieldRewritesItsFileOnlyWhenTheFileWouldChange) {
+  using FileStep = std::function<void(GameHarness&)>;
+  using Step = std::function<void(GameHarness&, GrassDrawer&)>;
+  const FileStep keep = [](GameHarness&) {};
+  const Step none = [](GameHarness&, GrassDrawer&) {};
+  const auto file = [](GameHarness& h) { return h.dataDir() / "ZoneGrass0.dat"; };
+  struct Case {
+    const char* name;
+    FileStep beforeLoad;  // to the saved file, before the field is created again
+    Step afterLoad;   // to the restored field or its file
+    int writes;       // by two pauses and the destruction that follow
+  };
+  const Case cases[] = {
+      {"nothing changed", keep, none, 0},
+      {"a cut", keep, [](GameHarness&, GrassDrawer& f) { f.Cutter({3, 0, 3}, 0.35f); }, 1},
+      {"the file removed", keep,
+       [&](GameHarness& h, GrassDrawer&) { std::filesystem::remove(file(h)); }, 1},
+      {"the file replaced by another field of the same name", keep,
+       [&](GameHarness& h, GrassDrawer&) {
+         ZonesData other;
+         ASSERT_TRUE(SaveFile::Save(file(h), other));
+       },
+       1},
+      {"the file damaged and set aside at load",
+       [&](GameHarness& h) { ASSERT_TRUE(WriteFileAtomic(file(h), "junk")); },
+       [](GameHarness&, GrassDrawer& f) { f.Cutter({0, 0, 0}, 0.15f); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameHarness h;
+    FieldSpec layout;
+    layout.parent = &h.Make("Zone");
+    GrassDrawer& first = MakeField(h, layout);
+    first.Cutter({0, 0, 0}, 0.15f);
+    ASSERT_GT(first.number2, 0);
+    h.Restart();  // written at destruction
+    c.beforeLoad(h);
+    layout.parent = &h.Make("Zone");
+    GrassDrawer& field = MakeField(h, layout);
+    c.afterLoad(h, field);
+    WriteCounter counter;
+    const int cut = field.number2;
+    ASSERT_GT(cut, 0);
+    h.world().SendPause(true);
+    h.world().SendPause(false);
+    h.world().SendPause(true);
+    h.Restart();
+    EXPECT_EQ(counter.Writes(), c.writes);
+    layout.parent = &h.Make("Zone");
+    EXPECT_EQ(MakeField(h, layout).number2, cut) << "the file holds what the field held";
+  }
+}
+
+// A field without a file of its own, on the first start or in a new play-through, writes
+// one as soon as it has cut points, and once only while it is not cut further.
+TEST(GrassDrawer, AFieldWithoutAFileWritesOnce) {
+  for (const int finishAll : {0, 1}) {
+    SCOPED_TRACE(finishAll ? "a new play-through" : "the first start");
+    GameHarness h;
+    FieldSpec layout;
+    layout.parent = &h.Make("Zone");
+    if (finishAll) {
+      MakeField(h, layout).Cutter({0, 0, 0}, 0.15f);
+      h.Restart();
+      Preferences::SetInt("FinishAll", 1);
+      layout.parent = &h.Make("Zone");
+    }
+    GrassDrawer& field = MakeField(h, layout);
+    ASSERT_EQ(field.number2, 0);
+    WriteCounter counter;
+    field.Cutter({0, 0, 0}, 0.15f);
+    h.world().SendPause(true);
+    EXPECT_EQ(counter.Writes(), 1);
+    EXPECT_TRUE(std::filesystem::exists(h.dataDir() / ("ZoneGrass" + std::to_string(finishAll) + ".dat")));
+    h.world().SendPause(true);
+    h.Restart();
+    EXPECT_EQ(counter.Writes(), 1);
+  }
+}
+
 TEST(GrassDrawer, AHugeMaxLvlGrassSaturatesTheLevel) {
   GameHarness h;
   Preferences::SetInt("MaxLvlGrass", 2147483647);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+
 #include "save/NrbfReader.h"
 #include "save/SaveCodec.h"
 #include "save/SaveSamples.h"
@@ -40,6 +43,76 @@ TEST(NrbfRecordWriter, ElementsPastTheCountAreZeroRecords) {
   ASSERT_EQ(items.count, 4u);
   EXPECT_EQ(doc.Value().Element<int32_t>(items, 2), 9);
   EXPECT_EQ(doc.Value().Element<int32_t>(items, 3), 0);
+}
+
+// Grass records of a few hundred points, pinned by size and checksum as written by the
+// writer that reproduces the sample streams byte for byte: a change to how elements,
+// padding, shared empty arrays or ids are laid out shows here, whatever the values.
+uint64_t Fnv1a(const std::string& bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (char c : bytes) h = (h ^ uint8_t(c)) * 0x100000001b3ull;
+  return h;
+}
+
+ZonesData PatternedZones(int uncut, int cut) {
+  uint32_t state = 12345;
+  auto f = [&] {
+    state = state * 1664525u + 1013904223u;
+    return std::bit_cast<float>(state);
+  };
+  auto fill = [&](int n, auto& positions, auto& colors, auto& indicies, auto& normals, auto& length) {
+    for (int i = 0; i < n; ++i) {
+      positions.push_back({f(), f(), f()});
+      colors.push_back({f(), f(), f(), f()});
+      indicies.push_back(i);
+      normals.push_back({f(), f(), f()});
+      length.push_back({f(), f()});
+    }
+  };
+  ZonesData z;
+  fill(uncut, z.positions, z.colors, z.indicies, z.normals, z.length);
+  fill(cut, z.positions2, z.colors2, z.indicies2, z.normals2, z.length2);
+  z.number = uncut;
+  z.number2 = cut;
+  return z;
+}
+
+TEST(NrbfRecordWriter, GrassRecordBytesArePinned) {
+  const struct {
+    int uncut, cut;
+    size_t size;
+    uint64_t hash;
+  } cases[] = {
+      {300, 70, 59365, 0x7b212225b82f676cull},
+      {5, 0, 3703, 0x311591e936ab03e4ull},
+      {0, 0, 2680, 0xf772d6f705d85b15ull},
+  };
+  for (const auto& c : cases) {
+    const ZonesData zones = PatternedZones(c.uncut, c.cut);
+    const std::string bytes = SaveCodec::Write(zones);
+    EXPECT_EQ(bytes.size(), c.size) << c.uncut << " + " << c.cut;
+    EXPECT_EQ(Fnv1a(bytes), c.hash) << c.uncut << " + " << c.cut;
+    // Streamed in pieces of any size, the same bytes, and no piece much over its size.
+    for (const size_t chunk : {size_t{1}, size_t{100}, size_t{4096}}) {
+      std::string streamed;
+      size_t largest = 0;
+      ASSERT_TRUE(SaveCodec::WriteTo(
+          zones,
+          [&](std::string_view piece) {
+            streamed += piece;
+            largest = std::max(largest, piece.size());
+            return true;
+          },
+          SaveLibrary::kName, chunk));
+      EXPECT_EQ(streamed, bytes) << "pieces of " << chunk;
+      EXPECT_LE(largest, chunk + 4096) << "pieces of " << chunk;  // the records before the arrays go whole
+    }
+  }
+  // A sink that fails is not called again, and the failure is reported.
+  int calls = 0;
+  EXPECT_FALSE(SaveCodec::WriteTo(
+      PatternedZones(300, 70), [&](std::string_view) { return ++calls, false; }, SaveLibrary::kName, 100));
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -58,11 +58,28 @@ bool Exists(const fs::path& p) {
 }  // namespace
 
 Result<void> AtomicFile::Write(const fs::path& path, std::string_view bytes) {
+  return WriteStreamed(path, [bytes](const Put& put) { return put(bytes); });
+}
+
+Result<void> AtomicFile::WriteStreamed(const fs::path& path, const std::function<bool(const Put& put)>& produce) {
   fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const fs::path temp = TemporaryFor(path);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return Errno("cannot create", temp);
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+  bool written = true;
+  int writeErrno = 0;
+  const Put put = [&](std::string_view piece) {
+    if (written && !WriteAll(fd, piece)) written = false, writeErrno = errno;
+    return written;
+  };
+  const bool produced = produce(put);
+  if (written && !produced) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Failure{"the contents of " + path.string() + " could not be made"};
+  }
+  if (!written) errno = writeErrno;
+  if (!written || ::fsync(fd) != 0) {
     Failure f = Errno("cannot write", temp);
     ::close(fd);
     ::unlink(temp.c_str());
@@ -117,6 +134,20 @@ Result<std::string> AtomicFile::Read(const fs::path& path, size_t maxBytes) {
   while (true) {
     if (used == out.size()) {
       if (out.size() > maxBytes) break;
+      // Usually the file is exactly as long as it was: a small probe finds its end without
+      // growing (and touching) a buffer as large again.
+      char probe[4096];
+      const ssize_t extra = ::read(fd, probe, std::min(sizeof probe, maxBytes + 1 - out.size()));
+      if (extra < 0) {
+        if (errno == EINTR) continue;
+        Failure f = Errno("cannot read", path);
+        ::close(fd);
+        return f;
+      }
+      if (extra == 0) break;
+      out.append(probe, static_cast<size_t>(extra));
+      used += static_cast<size_t>(extra);
+      if (used > maxBytes) break;
       out.resize(std::min(maxBytes + 1, std::max<size_t>(out.size() * 2, 4096)));
     }
     ssize_t n = ::read(fd, out.data() + used, out.size() - used);

@@ -21,6 +21,11 @@ class AtomicFile {
   // one), flushes and fsyncs it, renames it over `path` and fsyncs the directory. On
   // failure the old file is untouched and no temporary file is left.
   static Result<void> Write(const std::filesystem::path& path, std::string_view bytes);
+  // The same, with the contents handed over piece by piece: `produce` calls `put` for
+  // each piece in order and returns false to give up (put returns false once a write has
+  // failed). A large file so needs no buffer of its own size.
+  using Put = std::function<bool(std::string_view piece)>;
+  static Result<void> WriteStreamed(const std::filesystem::path& path, const std::function<bool(const Put& put)>& produce);
   // The whole file. Only a regular file is read (a FIFO, a device or a directory is
   // refused without blocking), and only up to `maxBytes`: a longer file is refused.
   // A missing file is an error too.

@@ -61,6 +61,27 @@ TEST(AtomicFile, FailureIsReportedAndNothingIsHalfWritten) {
   EXPECT_FALSE(AtomicFile::Read(dir.path() / "nope", 100));
 }
 
+// A file handed over in pieces is the pieces in order; a writer that gives up part way
+// leaves the old file as it was and no temporary file.
+TEST(AtomicFile, StreamedWritesAreWholeOrNotAtAll) {
+  TempDir dir;
+  auto path = dir.path() / "save.dat";
+  Result<void> written = AtomicFile::WriteStreamed(path, [](const AtomicFile::Put& put) {
+    return put("first ") && put("") && put(std::string(10000, 'x')) && put(" last");
+  });
+  ASSERT_TRUE(written) << written.Error();
+  EXPECT_EQ(AtomicFile::Read(path, 1u << 20).Value(), "first " + std::string(10000, 'x') + " last");
+
+  Result<void> abandoned = AtomicFile::WriteStreamed(path, [](const AtomicFile::Put& put) {
+    put("half of a new file");
+    return false;
+  });
+  ASSERT_FALSE(abandoned);
+  EXPECT_NE(abandoned.Error().find("save.dat"), std::string::npos) << abandoned.Error();
+  EXPECT_EQ(AtomicFile::Read(path, 1u << 20).Value(), "first " + std::string(10000, 'x') + " last");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"save.dat"}) << "no temporary file is left";
+}
+
 TEST(AtomicFile, SetAsideKeepsTheDamagedBytes) {
   TempDir dir;
   auto path = dir.path() / "dataUI.dat";
