@@ -89,6 +89,8 @@ TEST(HudTemplate, NothingOverlapsAtDesktopAndPhoneSizesOrAfterAResize) {
 
     s.ui->SetActiveUpgrade(false);
     ExpectApart(s, bar, screen, where);
+    // The collection button's "NEW" badge reaches out of the button's box.
+    ExpectApart(s, {"HUD/Menu/Settings", "HUD/Menu/Collection/New"}, screen, where + " badge");
     ExpectApart(s, {progress + "/Bar", progress + "/Holder1", progress + "/Holder2", progress + "/Holder3"},
                 s.Box(progress), where + " stars");
 
