@@ -110,12 +110,12 @@ TEST(HudTemplate, NothingOverlapsAtDesktopAndPhoneSizesOrAfterAResize) {
     s.ui->SetActiveUpgrade(false);
 
     // The settings panel, open over the game, keeps clear of the top bar too.
-    SceneObject& settings = s.Find("HUD/Settings Panel");
+    SceneObject& settings = s.Find("HUD/Menu/Settings Panel");
     settings.SetActive(true);
     std::vector<std::string> withSettings(bar.begin(), bar.end() - 1);
-    withSettings.push_back("HUD/Settings Panel");
+    withSettings.push_back("HUD/Menu/Settings Panel");
     ExpectApart(s, withSettings, screen, where + " with the settings");
-    const std::string p = "HUD/Settings Panel";
+    const std::string p = "HUD/Menu/Settings Panel";
     ExpectApart(s, {p + "/Title", p + "/Close", p + "/Sound", p + "/Grass"}, s.Box(p), where + " settings");
     ExpectApart(s, {p + "/Sound/Name", p + "/Sound/Toggle"}, s.Box(p + "/Sound"), where + " sound");
     ExpectApart(s, {p + "/Grass/Name", p + "/Grass/Low", p + "/Grass/Medium", p + "/Grass/High"}, s.Box(p + "/Grass"),

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "collection/CollectionRoom.h"
 #include "gamesupport/GameHarness.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Input.h"
@@ -48,23 +49,23 @@ TEST(SettingsPanel, ChoicesApplyAtOnceArePersistedAndComeBackAtTheNextStart) {
   EXPECT_FALSE(Preferences::HasKey(SettingsPanel::kSoundKey));
 
   // Through the gear and the panel's buttons, as a player would.
-  SceneObject* panel = h.world().FindByPath("HUD/Settings Panel");
+  SceneObject* panel = h.world().FindByPath("HUD/Menu/Settings Panel");
   ASSERT_TRUE(panel);
   EXPECT_FALSE(panel->ActiveSelf());
   ASSERT_TRUE(ButtonAt(h.world(), "HUD/Menu/Settings").Click());
   EXPECT_TRUE(panel->ActiveSelf());
-  ASSERT_TRUE(ButtonAt(h.world(), "HUD/Settings Panel/Sound/Toggle").Click());
-  ASSERT_TRUE(ButtonAt(h.world(), "HUD/Settings Panel/Grass/Low").Click());
+  ASSERT_TRUE(ButtonAt(h.world(), "HUD/Menu/Settings Panel/Sound/Toggle").Click());
+  ASSERT_TRUE(ButtonAt(h.world(), "HUD/Menu/Settings Panel/Grass/Low").Click());
   EXPECT_TRUE(audio->Muted());
   EXPECT_EQ(render->Quality(), GrassQuality::Low);
-  EXPECT_EQ(h.world().FindByPath("HUD/Settings Panel/Sound/Toggle/Label")->Get<ui::Text>()->text, "OFF");
+  EXPECT_EQ(h.world().FindByPath("HUD/Menu/Settings Panel/Sound/Toggle/Label")->Get<ui::Text>()->text, "OFF");
   EXPECT_EQ(Preferences::GetInt(SettingsPanel::kSoundKey, -1), 0);
   EXPECT_EQ(Preferences::GetInt(SettingsPanel::kGrassQualityKey, -1), 0);
   auto* manager = h.world().FindByPath("HUD")->Get<UIManager>();
   const float before = manager->timeLevelSeconds;
   h.StepSeconds(0.5f);
   EXPECT_NEAR(manager->timeLevelSeconds - before, 0.5f, 0.02f) << "the level goes on behind the open panel";
-  ASSERT_TRUE(ButtonAt(h.world(), "HUD/Settings Panel/Close").Click());
+  ASSERT_TRUE(ButtonAt(h.world(), "HUD/Menu/Settings Panel/Close").Click());
   EXPECT_FALSE(panel->ActiveSelf());
 
   // A restart: fresh systems (sound on, Medium grass) until the HUD is created.
@@ -77,12 +78,26 @@ TEST(SettingsPanel, ChoicesApplyAtOnceArePersistedAndComeBackAtTheNextStart) {
   EXPECT_EQ(render->Quality(), GrassQuality::Low);
   h.Step();
   ButtonAt(h.world(), "HUD/Menu/Settings").Click();
-  EXPECT_EQ(h.world().FindByPath("HUD/Settings Panel/Sound/Toggle/Label")->Get<ui::Text>()->text, "OFF");
-  ButtonAt(h.world(), "HUD/Settings Panel/Sound/Toggle").Click();
-  ButtonAt(h.world(), "HUD/Settings Panel/Grass/High").Click();
+  EXPECT_EQ(h.world().FindByPath("HUD/Menu/Settings Panel/Sound/Toggle/Label")->Get<ui::Text>()->text, "OFF");
+  ButtonAt(h.world(), "HUD/Menu/Settings Panel/Sound/Toggle").Click();
+  ButtonAt(h.world(), "HUD/Menu/Settings Panel/Grass/High").Click();
   EXPECT_FALSE(audio->Muted());
   EXPECT_EQ(render->Quality(), GrassQuality::High);
   EXPECT_EQ(Preferences::GetInt(SettingsPanel::kGrassQualityKey, -1), 2);
+}
+
+TEST(SettingsPanel, AnOpenPanelHidesWithTheMenuWhileTheCollectionRoomIsShown) {
+  GameHarness h;
+  SpawnHud(h.world());
+  h.MakeWith<CollectionRoom>("Room");
+  h.Step();
+  SceneObject* panel = h.world().FindByPath("HUD/Menu/Settings Panel");
+  ButtonAt(h.world(), "HUD/Menu/Settings").Click();
+  ASSERT_TRUE(panel->ActiveInHierarchy());
+  ButtonAt(h.world(), "HUD/Menu/Collection").Click();
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  h.world().FindByPath("HUD")->Get<UIManager>()->OnShowCollection(false);
+  EXPECT_TRUE(panel->ActiveInHierarchy()) << "back as it was left";
 }
 
 TEST(SettingsPanel, StoredValuesOutsideTheChoicesChangeNothing) {
@@ -113,12 +128,12 @@ TEST(SettingsPanel, ATouchOnTheGearOpensThePanelAndTheStickBehindItDoesNotMove) 
   Input::SetTouches({{1, at, false, true}});
   h.Step();
   Input::SetTouches({});
-  EXPECT_TRUE(h.world().FindByPath("HUD/Settings Panel")->ActiveSelf());
+  EXPECT_TRUE(h.world().FindByPath("HUD/Menu/Settings Panel")->ActiveSelf());
   // A press on the panel's background lands on the panel, not on the stick below it.
-  ui::ScreenBox p = ui::UiLayout::Of(*h.world().FindByPath("HUD/Settings Panel")).box;
+  ui::ScreenBox p = ui::UiLayout::Of(*h.world().FindByPath("HUD/Menu/Settings Panel")).box;
   ui::Widget* hit = ui->HitTest({p.x + 8, p.y + p.height - 8});
   ASSERT_TRUE(hit);
-  EXPECT_EQ(&hit->Owner(), h.world().FindByPath("HUD/Settings Panel"));
+  EXPECT_EQ(&hit->Owner(), h.world().FindByPath("HUD/Menu/Settings Panel"));
   Screen::SetSize(1280, 720);
 }
 
