@@ -6,7 +6,9 @@
 #include "ui/AudioManager.h"
 #include "ui/BoosUIIcon.h"
 #include "ui/BoostScript.h"
+#include "ui/DriveHint.h"
 #include "ui/ProgressLevel.h"
+#include "ui/SettingsPanel.h"
 #include "ui/ShowFPS.h"
 #include "ui/TabPanel.h"
 #include "ui/UIManager.h"
@@ -25,6 +27,8 @@ void UiComponents::Register() {
   ComponentRegistry::Register<ShowFPS>("ShowFPS");
   ComponentRegistry::Register<UIPanelsController>("UIPanelsController");
   ComponentRegistry::Register<TabPanel>("TabPanel");
+  ComponentRegistry::Register<SettingsPanel>("SettingsPanel");
+  ComponentRegistry::Register<DriveHint>("DriveHint");
   platform::ConfigAssets::Register<UpgradeConfig>("UpgradeConfig");
   ClickActions::Register<UIManager>("OnBtnUpgrade", [](UIManager& m, const ClickBinding& b) { m.OnBtnUpgrade(b.intArg); });
   ClickActions::Register<UIManager>("OnClickBtnClose", [](UIManager& m, const ClickBinding&) { m.OnClickBtnClose(); });
@@ -35,5 +39,10 @@ void UiComponents::Register() {
   ClickActions::Register<UIPanelsController>("ClickSound",
                                              [](UIPanelsController& c, const ClickBinding&) { c.ClickSound(); });
   ClickActions::Register<UIPanelsController>("QuitApp", [](UIPanelsController& c, const ClickBinding&) { c.QuitApp(); });
+  ClickActions::Register<SettingsPanel>("OnShowSettings",
+                                        [](SettingsPanel& s, const ClickBinding& b) { s.OnShowSettings(b.boolArg); });
+  ClickActions::Register<SettingsPanel>("OnToggleSound", [](SettingsPanel& s, const ClickBinding&) { s.OnToggleSound(); });
+  ClickActions::Register<SettingsPanel>("OnSetGrassQuality",
+                                        [](SettingsPanel& s, const ClickBinding& b) { s.OnSetGrassQuality(b.intArg); });
   ClickActions::Register<TabPanel>("OnTabBtnClick", [](TabPanel& t, const ClickBinding& b) { t.OnTabBtnClick(b.intArg); });
 }

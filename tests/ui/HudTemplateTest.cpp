@@ -75,7 +75,7 @@ const char* const kLines[] = {"Trimmer", "Engine", "Blades", "StrBlades", "Speed
 TEST(HudTemplate, NothingOverlapsAtDesktopAndPhoneSizesOrAfterAResize) {
   HudScene s;
   const std::string progress = "HUD/Menu/Level Progress";
-  const std::vector<std::string> bar = {"HUD/Menu/Balance", "HUD/Menu/Boost", progress,
+  const std::vector<std::string> bar = {"HUD/Menu/Balance", "HUD/Menu/Boost", progress, "HUD/Menu/Settings",
                                         "HUD/Menu/Collection", "HUD/Menu/Joystick"};
   struct Size {
     int w, h;
@@ -89,6 +89,8 @@ TEST(HudTemplate, NothingOverlapsAtDesktopAndPhoneSizesOrAfterAResize) {
 
     s.ui->SetActiveUpgrade(false);
     ExpectApart(s, bar, screen, where);
+    // The collection button's "NEW" badge reaches out of the button's box.
+    ExpectApart(s, {"HUD/Menu/Settings", "HUD/Menu/Collection/New"}, screen, where + " badge");
     ExpectApart(s, {progress + "/Bar", progress + "/Holder1", progress + "/Holder2", progress + "/Holder3"},
                 s.Box(progress), where + " stars");
 
@@ -105,6 +107,20 @@ TEST(HudTemplate, NothingOverlapsAtDesktopAndPhoneSizesOrAfterAResize) {
       ExpectApart(s, {l + "/Buy/Coin", l + "/Buy/Price"}, s.Box(l + "/Buy"), where + " " + line);
     }
     ExpectApart(s, menu, s.Box("HUD/Upgrade Panel"), where + " menu");
+    s.ui->SetActiveUpgrade(false);
+
+    // The settings panel, open over the game, keeps clear of the top bar too.
+    SceneObject& settings = s.Find("HUD/Menu/Settings Panel");
+    settings.SetActive(true);
+    std::vector<std::string> withSettings(bar.begin(), bar.end() - 1);
+    withSettings.push_back("HUD/Menu/Settings Panel");
+    ExpectApart(s, withSettings, screen, where + " with the settings");
+    const std::string p = "HUD/Menu/Settings Panel";
+    ExpectApart(s, {p + "/Title", p + "/Close", p + "/Sound", p + "/Grass"}, s.Box(p), where + " settings");
+    ExpectApart(s, {p + "/Sound/Name", p + "/Sound/Toggle"}, s.Box(p + "/Sound"), where + " sound");
+    ExpectApart(s, {p + "/Grass/Name", p + "/Grass/Low", p + "/Grass/Medium", p + "/Grass/High"}, s.Box(p + "/Grass"),
+                where + " grass");
+    settings.SetActive(false);
   }
 }
 

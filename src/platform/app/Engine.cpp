@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/app/FrameClock.h"
 #include "platform/app/QuitSignals.h"
 #include "platform/app/SceneBoot.h"
 #include "platform/app/Systems.h"
@@ -71,26 +72,29 @@ int RunHeadless(World& world, const Options& options) {
   return 0;
 }
 
-// The window loop: real frame times (a long stall counts as 0.1 s), vsync plus the
-// application's target frame rate, no frames while minimised. A screenshot run steps a
-// fixed frame time without waiting, so its picture does not depend on the machine's speed.
+// The window loop: real frame times (FrameClock), vsync plus the application's target
+// frame rate, no frames while minimised, in the background or out of focus. A screenshot
+// run steps a fixed frame time without waiting and never suspends, so its picture does
+// not depend on the machine's speed or on the display's window manager.
 int RunWindowed(World& world, RenderSystem& render, const Options& options) {
   const bool shooting = options.screenshot.has_value();
-  if (shooting) render.SetVsync(false);
+  if (shooting) {
+    render.SetVsync(false);
+    render.SetPauseWhenInactive(false);
+  }
   auto wallStart = Clock::now();
-  auto last = wallStart;
+  FrameClock clock(0.0);
   uint64_t frames = 0;
   double simulated = 0;
   double frameMsSum = 0;
   while (!QuitRequested()) {
     if (render.WaitWhileSuspended(100)) {
-      last = Clock::now();
+      clock.Hold();
       continue;
     }
     auto start = Clock::now();
-    float dt = shooting ? options.frameTime
-                        : std::clamp(static_cast<float>(std::chrono::duration<double>(start - last).count()), 0.0f, 0.1f);
-    last = start;
+    const float tick = clock.Tick(std::chrono::duration<double>(start - wallStart).count());
+    float dt = shooting ? options.frameTime : tick;
     if (shooting && frames + 1 == static_cast<uint64_t>(options.frames)) render.RequestScreenshot(*options.screenshot);
     world.Step(dt);
     ++frames;

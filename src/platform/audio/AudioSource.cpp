@@ -64,8 +64,8 @@ void AudioSource::StartVoice(Voice& v, std::shared_ptr<AudioClip> clip, float vo
   v.active = true;
   v.sentLoop = loop;
   v.sentPitch = EffectivePitch();
-  v.sentGain = std::clamp(volume_ * volumeScale, 0.0f, 1.0f);
-  v.handle = system_->Backend().Start(*v.clip, loop, v.sentPitch, v.sentGain, 0.0f);
+  v.sentGain = system_->Heard(volume_ * volumeScale);
+  if (!system_->Paused()) v.handle = system_->Backend().Start(*v.clip, loop, v.sentPitch, v.sentGain, 0.0f);
 }
 
 void AudioSource::EndVoice(Voice& v) {
@@ -107,7 +107,7 @@ bool AudioSource::Advance(float dt, uint64_t frame) {
         v.position = std::fmod(v.position, length);
       }
     }
-    float gain = std::clamp(volume_ * v.volumeScale, 0.0f, 1.0f);
+    float gain = system_->Heard(volume_ * v.volumeScale);
     if (v.sentLoop != loop || v.sentPitch != pitch || v.sentGain != gain) {
       v.sentLoop = loop;
       v.sentPitch = pitch;

@@ -24,6 +24,17 @@ class AudioSystem : public FrameSystem {
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   static AudioSystem* Of(World& world);
 
+  // While paused (the window minimised or in the background) nothing sounds and no voice
+  // advances; on resume every voice that was playing goes on from where it stopped.
+  // Sounds started while paused begin on resume.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+  // The player's sound switch: muted voices keep their timing but are heard at gain 0.
+  void SetMuted(bool muted) { muted_ = muted; }
+  bool Muted() const { return muted_; }
+  // What the device is told for a voice of `volume` (0..1): 0 while muted.
+  float Heard(float volume) const;
+
   void OnAnimate(float deltaTime) override;
 
  private:
@@ -33,6 +44,8 @@ class AudioSystem : public FrameSystem {
 
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
+  bool paused_ = false;
+  bool muted_ = false;
 };
 
 }  // namespace platform

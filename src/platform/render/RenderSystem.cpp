@@ -84,6 +84,10 @@ void RenderSystem::SetVsync(bool on) {
   if (gpu_) gpu_->window->SetVsync(on);
 }
 
+void RenderSystem::SetPauseWhenInactive(bool on) {
+  if (gpu_) gpu_->input->SetPauseWhenInactive(on);
+}
+
 void RenderSystem::RequestScreenshot(std::string path) {
   screenshotPath_ = std::move(path);
   screenshotResult_.reset();

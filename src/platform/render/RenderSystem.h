@@ -71,6 +71,8 @@ class RenderSystem : public FrameSystem {
   // While the window is minimised or in the background: waits up to `ms` for events and
   // handles them; returns true while it stays suspended (the loop then runs no frame).
   bool WaitWhileSuspended(int ms);
+  // Whether minimising, the background or focus loss suspend the game (on by default).
+  void SetPauseWhenInactive(bool on);
   // Swap interval: 1 waits for the display, 0 does not (screenshot runs).
   void SetVsync(bool on);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
@@ -61,9 +62,12 @@ void WindowInput::BeginFrame() {
   if (changed) Input::SetTouches(t);
 }
 
-void WindowInput::Suspend(World& world, bool suspended) {
+void WindowInput::Update(World& world) {
+  const bool suspended = pauseWhenInactive_ && (hidden_ || background_ || unfocused_);
   if (suspended_ == suspended) return;
   suspended_ = suspended;
+  // Owners save on the pause notification; sound stops before the game goes quiet.
+  if (auto* audio = AudioSystem::Of(world)) audio->SetPaused(suspended);
   world.SendPause(suspended);
 }
 
@@ -82,27 +86,35 @@ void WindowInput::Handle(const SDL_Event& e, World& world, bool uiHasPointer, bo
       Application::Quit();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      Suspend(world, true);
+      background_ = true;
+      Update(world);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      Suspend(world, false);
+      background_ = false;
+      Update(world);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-          Suspend(world, true);
+          hidden_ = true;
+          Update(world);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          Suspend(world, false);
+          hidden_ = false;
+          Update(world);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          unfocused_ = false;
           world.SendFocus(true);
+          Update(world);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          unfocused_ = true;
           world.SendFocus(false);
+          Update(world);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: {

@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "support/Recorder.h"
@@ -118,24 +122,132 @@ TEST_F(WindowInputEvents, PointerAndTouches) {
   EXPECT_TRUE(Input::Touches().empty()) << "an ended touch lasts one frame";
 }
 
-TEST_F(WindowInputEvents, MinimiseFocusAndClose) {
+TEST_F(WindowInputEvents, MinimiseBackgroundAndFocusLossEachSuspendUntilAllAreBack) {
+  SDL_Event bg{}, fg{};
+  bg.type = SDL_APP_WILLENTERBACKGROUND;
+  fg.type = SDL_APP_DIDENTERFOREGROUND;
   Send(Window(SDL_WINDOWEVENT_MINIMIZED));
   Send(Window(SDL_WINDOWEVENT_HIDDEN));  // the same suspension, not a second pause
   EXPECT_TRUE(input.Suspended());
   Send(Window(SDL_WINDOWEVENT_RESTORED));
   EXPECT_FALSE(input.Suspended());
   Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(input.Suspended()) << "a window out of focus stops too";
   Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
-  SDL_Event bg{};
-  bg.type = SDL_APP_WILLENTERBACKGROUND;
+  EXPECT_FALSE(input.Suspended());
+  // Minimising usually takes the focus as well: restoring alone does not resume.
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+  Send(Window(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_TRUE(input.Suspended());
+  Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_FALSE(input.Suspended());
   Send(bg);
-  EXPECT_EQ(journal, (Journal{"watcher:Pause", "watcher:Resume", "watcher:Blur", "watcher:Focus", "watcher:Pause"}));
-  EXPECT_FALSE(Application::QuitRequested());
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  Send(quit);
-  EXPECT_TRUE(Application::QuitRequested());
-  Application::ResetQuit();
+  Send(fg);
+  EXPECT_EQ(journal, (Journal{"watcher:Pause", "watcher:Resume", "watcher:Blur", "watcher:Pause", "watcher:Focus",
+                              "watcher:Resume", "watcher:Blur", "watcher:Pause", "watcher:Focus", "watcher:Resume",
+                              "watcher:Pause", "watcher:Resume"}));
+}
+
+TEST_F(WindowInputEvents, WithoutPausingWhenInactiveOnlyFocusIsReported) {
+  input.SetPauseWhenInactive(false);
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_FALSE(input.Suspended());
+  EXPECT_EQ(journal, (Journal{"watcher:Blur"}));
+}
+
+TEST_F(WindowInputEvents, CloseAndQuitAskTheApplicationToQuit) {
+  for (bool viaWindow : {false, true}) {
+    EXPECT_FALSE(Application::QuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Send(viaWindow ? Window(SDL_WINDOWEVENT_CLOSE) : quit);
+    EXPECT_TRUE(Application::QuitRequested());
+    Application::ResetQuit();
+  }
+}
+
+// Remembers which voices the device holds (shared: the world outlives a test's body).
+class DeviceSpy : public AudioBackend {
+ public:
+  struct Voice {
+    float offset;
+    bool loop;
+  };
+  using Voices = std::map<uint32_t, Voice>;
+  std::shared_ptr<Voices> sounding;
+  explicit DeviceSpy(std::shared_ptr<Voices> s) : sounding(std::move(s)) {}
+  std::string_view Name() const override { return "spy"; }
+  bool IsSilent() const override { return true; }
+  uint32_t Start(const AudioClip&, bool loop, float, float gain, float offset) override {
+    lastGain = gain;
+    (*sounding)[++next] = {offset, loop};
+    return next;
+  }
+  void Set(uint32_t, bool, float, float gain) override { lastGain = gain; }
+  void Stop(uint32_t voice) override { sounding->erase(voice); }
+  uint32_t next = 0;
+  float lastGain = -1;
+};
+
+TEST_F(WindowInputEvents, SuspendingSilencesTheDeviceAndFreezesEveryVoiceUntilItResumes) {
+  auto voices = std::make_shared<DeviceSpy::Voices>();
+  auto& sounding = *voices;
+  auto* audio = AudioSystem::Of(h.world());
+  audio->SetBackend(std::make_unique<DeviceSpy>(voices));
+  auto& src = h.MakeWith<AudioSource>("engine");
+  src.SetClip(std::make_shared<AudioClip>("hum", 1000, std::vector<int16_t>(2000, 0)));
+  src.SetLoop(true);
+  src.Play();
+  h.Step(30);
+  src.PlayOnce(std::make_shared<AudioClip>("chime", 1000, std::vector<int16_t>(1000, 0)));
+  h.Step();
+  const float at = src.PlaybackPosition();
+  ASSERT_GT(at, 0.0f);
+  ASSERT_EQ(sounding.size(), 2u);
+
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(audio->Paused());
+  EXPECT_TRUE(sounding.empty()) << "nothing may sound while the game is away";
+  // Whatever steps while paused (none in the window loop) does not move the sound on,
+  // and a sound asked for meanwhile waits for the resume.
+  h.Step(10);
+  src.PlayOnce(std::make_shared<AudioClip>("late", 1000, std::vector<int16_t>(1000, 0)));
+  EXPECT_TRUE(sounding.empty());
+  EXPECT_FLOAT_EQ(src.PlaybackPosition(), at);
+
+  Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_FALSE(audio->Paused());
+  ASSERT_EQ(sounding.size(), 3u);
+  std::vector<float> offsets;
+  for (auto& [id, v] : sounding) offsets.push_back(v.offset);
+  EXPECT_FLOAT_EQ(offsets[0], at) << "the loop goes on where it stopped";
+  EXPECT_GT(offsets[1], 0.0f) << "so does the one-shot";
+  EXPECT_FLOAT_EQ(offsets[2], 0.0f) << "the late one starts from its beginning";
+  EXPECT_TRUE(sounding.begin()->second.loop);
+  h.Step();
+  EXPECT_GT(src.PlaybackPosition(), at);
+}
+
+TEST_F(WindowInputEvents, MutedSoundKeepsItsTimingAtGainZero) {
+  auto* audio = AudioSystem::Of(h.world());
+  auto spy = std::make_unique<DeviceSpy>(std::make_shared<DeviceSpy::Voices>());
+  DeviceSpy* device = spy.get();
+  audio->SetBackend(std::move(spy));
+  auto& src = h.MakeWith<AudioSource>("engine");
+  src.SetClip(std::make_shared<AudioClip>("hum", 1000, std::vector<int16_t>(2000, 0)));
+  src.SetVolume(0.8f);
+  audio->SetMuted(true);
+  src.Play();
+  EXPECT_FLOAT_EQ(device->lastGain, 0.0f);
+  h.Step(6);
+  const float at = src.PlaybackPosition();
+  EXPECT_GT(at, 0.0f) << "muted is not paused";
+  audio->SetMuted(false);
+  h.Step();
+  EXPECT_FLOAT_EQ(device->lastGain, 0.8f);
+  EXPECT_GT(src.PlaybackPosition(), at);
 }
 
 }  // namespace
