@@ -3,9 +3,11 @@
 // taken, the walls are broken and paid, a vegetable boost runs, the gate opens and the
 // exit is taken; after the last level play returns to the first with a new play-through.
 // At each change of scene the preferences, the save files and the grass file names are
-// what the exit and the unload leave.
+// what the exit and the unload leave; a collectible found in a level is saved with the
+// collection and gone from that level in the next round; the run's end state is pinned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,44 +17,28 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gamesupport/GameHarness.h"
-#include "grass/GrassDrawer.h"
-#include "platform/core/Application.h"
+#include "e2e/LoopRun.h"
+#include "platform/core/SceneObject.h"
 #include "platform/scene/SceneList.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/Preferences.h"
+#include "save/SaveDataCollection.h"
 #include "save/SaveDataPlayer.h"
 #include "save/SaveDataUI.h"
 #include "save/SaveFile.h"
 #include "save/SaveSlot.h"
 #include "ui/UIManager.h"
-#include "vehicle/Autopilot.h"
 #include "vehicle/Character.h"
 #include "world/WallScript.h"
 
 namespace platform::testing {
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
 // Game seconds a level may take under the autopilot (it takes about two minutes).
 constexpr float kLevelSeconds = 400;
-
-int Pref(const char* key) { return Preferences::GetInt(key, -1000); }
-
-// Every vehicle of the run drives itself, as with --autopilot on the command line.
-struct AutopilotFlag {
-  AutopilotFlag() { Application::SetGameFlags({Autopilot::kFlag}); }
-  ~AutopilotFlag() { Application::SetGameFlags({}); }
-};
-
-template <class Done>
-bool RunUntil(GameHarness& h, float seconds, Done done) {
-  for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
-    h.Step();
-    if (done()) return true;
-  }
-  return false;
-}
+// Game seconds into a level after which a collectible is laid in the autopilot's path
+// when it has found none there by itself.
+constexpr float kCollectibleBy = 20;
 
 // The level's fields by save file, with their levels.
 std::map<std::string, int> Fields(World& world) {
@@ -63,13 +49,27 @@ std::map<std::string, int> Fields(World& world) {
 
 struct LevelRun {
   std::map<std::string, int> fields;  // save file -> level, as the level started
+  std::vector<int> collectibles;      // ids lying in the level as it started
+  std::vector<int> found;             // ids found in the level, in the order found
   int balanceAtExit = 0;
 };
+
+// Each field's file is named from its parent's and its own names and the play-through.
+void ExpectFileNames(GameHarness& h, int playThrough) {
+  for (GrassDrawer* g : h.world().FindAll<GrassDrawer>()) {
+    const SceneObject& o = g->Owner();
+    ASSERT_TRUE(o.Parent()) << o.Name();
+    EXPECT_EQ(g->SavePath(),
+              (h.dataDir() / (o.Parent()->Name() + o.Name() + std::to_string(playThrough) + ".dat")).string());
+  }
+}
 
 // Plays the loaded level until its exit is taken, checking the level's events on the way.
 LevelRun PlayLevel(GameHarness& h, int index) {
   LevelRun run;
   run.fields = Fields(h.world());
+  run.collectibles = ReadProgress(h.world()).collection.inLevel;
+  const size_t newBefore = NewItems().size();
   const int exitsBefore = h.log().Count("Set scene index - ");
   const int keysBefore = h.log().Count(": key taken");
   const int gatesBefore = h.log().Count(": Gate open");
@@ -78,7 +78,14 @@ LevelRun PlayLevel(GameHarness& h, int index) {
   std::set<const SceneObject*> walls;
   for (WallScript* piece : h.world().FindAll<WallScript>()) walls.insert(piece->Owner().Parent());
   EXPECT_GE(walls.size(), 2u);
-  bool left = RunUntil(h, kLevelSeconds, [&] { return h.log().Count("Set scene index - ") > exitsBefore; });
+  int frame = 0;
+  const int layAt = static_cast<int>(kCollectibleBy / h.frameTime());
+  bool left = RunUntil(h, kLevelSeconds, [&] {
+    if (++frame == layAt && NewItems().size() == newBefore) {
+      EXPECT_GE(PutACollectibleInThePath(h.world()), 0);
+    }
+    return h.log().Count("Set scene index - ") > exitsBefore;
+  });
   EXPECT_TRUE(left) << "level " << index << " not left within " << kLevelSeconds << " s";
   EXPECT_EQ(h.log().Count(": key taken"), keysBefore + 1);
   EXPECT_EQ(h.log().Count(": Gate open"), gatesBefore + 1) << "the gate opened on the way";
@@ -89,6 +96,11 @@ LevelRun PlayLevel(GameHarness& h, int index) {
   Character* vehicle = h.world().FindFirst<Character>();
   EXPECT_TRUE(vehicle && vehicle->lockMove && !vehicle->findKey) << "the exit drops the key";
   run.balanceAtExit = UIManager::instance ? UIManager::instance->countMoney : -1;
+  const std::vector<int> newItems = NewItems();
+  run.found.assign(newItems.begin() + static_cast<std::ptrdiff_t>(std::min(newBefore, newItems.size())), newItems.end());
+  EXPECT_FALSE(run.found.empty()) << "a collectible was found in the level";
+  for (int id : run.found)
+    EXPECT_TRUE(std::find(run.collectibles.begin(), run.collectibles.end(), id) != run.collectibles.end()) << id;
   // The next scene, after the fade.
   EXPECT_TRUE(RunUntil(h, 3, [&] { return SceneList::ActiveIndex() != index; }));
   h.Step(2);
@@ -96,8 +108,9 @@ LevelRun PlayLevel(GameHarness& h, int index) {
 }
 
 // What the unload of a level leaves on disk: every field's file, the vehicle's record
-// without the key and the interface's balance, which the next level started from.
-void ExpectSaved(GameHarness& h, const LevelRun& run) {
+// without the key, the interface's balance, which the next level started from, and the
+// collection with everything found so far, unclaimed.
+void ExpectSaved(GameHarness& h, const LevelRun& run, const std::vector<int>& foundSoFar) {
   for (const auto& [file, level] : run.fields) EXPECT_TRUE(std::filesystem::exists(file)) << file;
   SaveDataPlayer player;
   ASSERT_EQ(SaveSlot::kPlayer.Load(player), SaveFileStatus::Loaded);
@@ -105,11 +118,21 @@ void ExpectSaved(GameHarness& h, const LevelRun& run) {
   SaveDataUI ui;
   ASSERT_EQ(SaveFile::Load(h.dataDir() / "dataUI.dat", ui), SaveFileStatus::Loaded);
   EXPECT_EQ(ui.totalMoney, run.balanceAtExit);
+  SaveDataCollection collection;
+  ASSERT_EQ(SaveSlot::kCollection.Load(collection), SaveFileStatus::Loaded);
+  std::vector<int> added(collection.addedListItems.begin(), collection.addedListItems.end());
+  std::vector<int> sorted = foundSoFar;
+  std::sort(added.begin(), added.end());
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(added, sorted) << "every item found so far is recorded as found";
+  EXPECT_EQ(std::vector<int>(collection.newListItems.begin(), collection.newListItems.end()), foundSoFar)
+      << "and waits for its reward, in the order found";
+  EXPECT_TRUE(collection.takedMoneyListItems.empty());
 }
 
 TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrongerGrass) {
   AutopilotFlag flag;
-  GameHarness h(kFrame, 5);
+  GameHarness h(kLoopFrame, 5);
   const int levels = SceneList::Count() - 1;
   ASSERT_GE(levels, 2);
 
@@ -121,28 +144,31 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
   h.Step(2);
 
   std::vector<LevelRun> runs;
+  std::vector<int> foundSoFar;
   int highest = 0;
   for (int index = 1; index <= levels; ++index) {
     SCOPED_TRACE("level " + std::to_string(index));
     ASSERT_EQ(SceneList::ActiveIndex(), index);
     EXPECT_TRUE(h.log().Contains("autopilot") && h.log().Contains("level " + std::to_string(index) + " loaded"));
-    auto fields = Fields(h.world());
-    for (const auto& [file, level] : fields) {
-      EXPECT_EQ(file.substr(file.size() - 5), "0.dat") << "the first play-through's files";
+    ExpectFileNames(h, 0);
+    for (const auto& [file, level] : Fields(h.world()))
       if (index == levels) highest = std::max(highest, level);
-    }
     runs.push_back(PlayLevel(h, index));
+    foundSoFar.insert(foundSoFar.end(), runs.back().found.begin(), runs.back().found.end());
     const bool last = index == levels;
+    // The preferences as the exit wrote them, read back as the next scene starts.
     EXPECT_EQ(Pref("Index_Level"), last ? 1 : index + 1);
     EXPECT_EQ(Pref("FinishAll"), last ? 1 : -1000) << "raised at the last level's exit only";
     EXPECT_EQ(Pref("MaxLvlGrass"), last ? highest : -1000);
-    ExpectSaved(h, runs.back());
+    EXPECT_EQ(Pref("level_count"), index);
+    ExpectSaved(h, runs.back(), foundSoFar);
   }
   EXPECT_TRUE(h.log().Contains("car mode for 10 s"));
 
   // Back in the first level, second play-through: new files, uncut and stronger grass;
   // the first play-through's files stay.
   ASSERT_EQ(SceneList::ActiveIndex(), 1);
+  ExpectFileNames(h, 1);
   for (GrassDrawer* g : h.world().FindAll<GrassDrawer>()) {
     const std::string file = g->SavePath();
     EXPECT_EQ(file.substr(file.size() - 5), "1.dat") << file;
@@ -154,6 +180,17 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
     EXPECT_TRUE(std::filesystem::exists(first));
   }
   EXPECT_EQ(UIManager::instance->countMoney, runs.back().balanceAtExit);
+  // What was found in the first round is gone from the first level; the rest lies there still.
+  const Progress again = ReadProgress(h.world());
+  std::vector<int> left;
+  for (int id : runs[0].collectibles)
+    if (std::find(foundSoFar.begin(), foundSoFar.end(), id) == foundSoFar.end()) left.push_back(id);
+  EXPECT_EQ(again.collection.inLevel, left);
+  std::vector<int> found = again.collection.found;
+  std::vector<int> sorted = foundSoFar;
+  std::sort(found.begin(), found.end());
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(found, sorted) << "the room shows every item found in the first round";
 
   // The reporter of the start-up scene followed the whole run: each level's start and
   // finish in order, the finished-level counter rising, then the second play-through's start.

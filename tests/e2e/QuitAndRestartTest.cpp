@@ -1,0 +1,118 @@
+// A player's progress survives quitting in the middle of a level: the autopilot plays the
+// first level from the start-up scene until it has sold, bought upgrades, found a
+// collectible, mown several fields and taken the key; the game is closed as its window's
+// close button closes it, and a new game on the same data directory opens that level again
+// with everything as it was: balance, every upgrade line, the vehicle, the key, the
+// collection and every field's point lists in their exact order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "collection/CollectionRoom.h"
+#include "e2e/LoopRun.h"
+#include "platform/core/SceneObject.h"
+#include "platform/scene/SceneList.h"
+#include "world/Items.h"
+
+namespace platform::testing {
+namespace {
+
+// Game seconds of the first level until its key is taken (about 150 under the autopilot).
+constexpr float kUntilKeySeconds = 300;
+
+int CutFields(const Progress& p) {
+  return static_cast<int>(std::count_if(p.fields.begin(), p.fields.end(),
+                                        [](const auto& f) { return f.second.number2 > 0; }));
+}
+
+// Field by field and list by list, so a mismatch names what was lost.
+void ExpectSameFields(const Progress& before, const Progress& after) {
+  ASSERT_EQ(before.fields.size(), after.fields.size());
+  for (const auto& [file, was] : before.fields) {
+    SCOPED_TRACE(file);
+    auto it = after.fields.find(file);
+    ASSERT_NE(it, after.fields.end());
+    const GrassPointSet::Lists& now = it->second;
+    EXPECT_EQ(now.number, was.number);
+    EXPECT_EQ(now.number2, was.number2);
+    EXPECT_TRUE(now.positions == was.positions) << "uncut points";
+    EXPECT_TRUE(now.positions2 == was.positions2) << "cut points";
+    EXPECT_TRUE(now.colors == was.colors && now.colors2 == was.colors2) << "colours";
+    EXPECT_TRUE(now.indicies == was.indicies && now.indicies2 == was.indicies2) << "indices";
+    EXPECT_TRUE(now.normals == was.normals && now.normals2 == was.normals2) << "normals";
+    EXPECT_TRUE(now.length == was.length && now.length2 == was.length2) << "lengths";
+  }
+}
+
+TEST(QuitAndRestart, MoneyUpgradesVehicleKeyCollectionAndEveryFieldComeBackExactly) {
+  std::optional<AutopilotFlag> autopilot(std::in_place);
+  GameHarness h(kLoopFrame, 7);
+  ASSERT_EQ(StartGame(h), 1);
+  const Progress fresh = ReadProgress(h.world());
+  ASSERT_FALSE(fresh.collection.inLevel.empty()) << "the first level holds collectibles";
+
+  auto anyFound = [] { return !NewItems().empty(); };
+  ASSERT_TRUE(RunUntil(h, kUntilKeySeconds, [&] { return h.log().Contains("key dropped at"); }))
+      << "no key within " << kUntilKeySeconds << " s";
+  if (!anyFound()) {
+    ASSERT_GE(PutACollectibleInThePath(h.world()), 0);
+    ASSERT_TRUE(RunUntil(h, 5, anyFound)) << "a collectible under the mower is taken";
+  }
+  ASSERT_TRUE(RunUntil(h, 30, [&] { return h.log().Contains(": key taken"); }));
+  ASSERT_EQ(SceneList::ActiveIndex(), 1) << "still in the level";
+
+  const Progress before = ReadProgress(h.world());
+  EXPECT_GT(before.money, 0);
+  EXPECT_TRUE(h.log().Contains("bought "));
+  EXPECT_NE(before.upgrades, UpgradeLevels{}) << "upgrades were bought";
+  EXPECT_TRUE(before.vehicle.findKey);
+  EXPECT_GE(CutFields(before), 2) << "grass cut on several fields";
+  ASSERT_FALSE(before.collection.found.empty());
+  std::vector<int> waiting = before.collection.newItems;
+  std::sort(waiting.begin(), waiting.end());
+  std::vector<int> found = before.collection.found;
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(waiting, found) << "found, not yet claimed";
+
+  // The player closes the window and starts the game again, without touching the stick.
+  autopilot.reset();
+  h.Restart();
+  ASSERT_EQ(StartGame(h), 1) << "the game goes on in the level it was closed in";
+  const Progress after = ReadProgress(h.world());
+
+  EXPECT_EQ(after.money, before.money);
+  EXPECT_EQ(after.upgrades, before.upgrades);
+  EXPECT_EQ(after.menu.texts, before.menu.texts) << "balance and prices as shown";
+  EXPECT_EQ(after.menu.bars, before.menu.bars) << "the menu's level bars";
+  EXPECT_EQ(after.vehicle, before.vehicle) << "level, key, speed and size levels, and the models shown";
+  EXPECT_EQ(after.collection.found, before.collection.found);
+  EXPECT_EQ(after.collection.claimed, before.collection.claimed);
+  EXPECT_EQ(after.collection.newItems, before.collection.newItems);
+  // What was found is gone from the level; what was not is still there.
+  std::vector<int> left;
+  for (int id : fresh.collection.inLevel)
+    if (std::find(before.collection.found.begin(), before.collection.found.end(), id) == before.collection.found.end())
+      left.push_back(id);
+  EXPECT_EQ(after.collection.inLevel, left);
+  ExpectSameFields(before, after);
+  // A vehicle that carries its key back into the level gets no second one.
+  auto keyLying = [&] {
+    for (Items* i : h.world().FindAll<Items>())
+      if (i->type == ItemType::KEY) return true;
+    return false;
+  };
+  EXPECT_FALSE(RunUntil(h, 2, keyLying));
+
+  // The key carried over the restart still opens the gate, and the level can be left.
+  AutopilotFlag again;
+  ASSERT_TRUE(h.world().FindFirst<Autopilot>());
+  h.world().FindFirst<Autopilot>()->Engage();
+  const int gates = h.log().Count(": Gate open");
+  EXPECT_TRUE(RunUntil(h, 120, [] { return SceneList::ActiveIndex() == 2; })) << "level 2 reached with the restored key";
+  EXPECT_EQ(h.log().Count(": Gate open"), gates + 1);
+}
+
+}  // namespace
+}  // namespace platform::testing
