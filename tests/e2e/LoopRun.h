@@ -5,6 +5,7 @@
 // collection and every field's point lists), so it can be compared across a restart.
 #include <array>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,19 @@ struct VehicleState {
   std::vector<bool> engines, blades, mowers;
   bool operator==(const VehicleState&) const = default;
 };
+
+// How test failures show a vehicle.
+inline void PrintTo(const VehicleState& v, std::ostream* os) {
+  auto models = [os](const char* name, const std::vector<bool>& shown) {
+    *os << " " << name << " ";
+    for (bool b : shown) *os << (b ? '1' : '0');
+  };
+  *os << "level " << v.levelCharacter << (v.findKey ? ", key" : ", no key") << ", speed " << v.levelIncSpeed
+      << ", size " << v.levelIncMower << ";";
+  models("engines", v.engines);
+  models("blades", v.blades);
+  models("mowers", v.mowers);
+}
 
 // The room's view of the collection: found and claimed piece ids in gathering order, the
 // new-item list as held, and the ids of the collectibles still lying in the level.

@@ -3,7 +3,8 @@
 // collectible, mown several fields and taken the key; the game is closed as its window's
 // close button closes it, and a new game on the same data directory opens that level again
 // with everything as it was: balance, every upgrade line, the vehicle, the key, the
-// collection and every field's point lists in their exact order.
+// collection and every field's point lists in their exact order. Closed again in the fade
+// after the exit, the game starts in the next level with the bag credited and no key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,13 +106,34 @@ TEST(QuitAndRestart, MoneyUpgradesVehicleKeyCollectionAndEveryFieldComeBackExact
   };
   EXPECT_FALSE(RunUntil(h, 2, keyLying));
 
-  // The key carried over the restart still opens the gate, and the level can be left.
-  AutopilotFlag again;
+  // The key carried over the restart still opens the gate, and the exit can be taken.
+  autopilot.emplace();
   ASSERT_TRUE(h.world().FindFirst<Autopilot>());
   h.world().FindFirst<Autopilot>()->Engage();
   const int gates = h.log().Count(": Gate open");
-  EXPECT_TRUE(RunUntil(h, 120, [] { return SceneList::ActiveIndex() == 2; })) << "level 2 reached with the restored key";
+  const int exits = h.log().Count("Set scene index - 2");
+  ASSERT_TRUE(RunUntil(h, 120, [&] { return h.log().Count("Set scene index - 2") > exits; }))
+      << "the exit taken with the restored key";
   EXPECT_EQ(h.log().Count(": Gate open"), gates + 1);
+
+  // Closed again during the fade after the exit: the bag was credited and the key dropped
+  // when the exit was taken, so the next start opens the next level with that balance,
+  // those upgrades and no key.
+  const Progress atExit = ReadProgress(h.world());
+  EXPECT_FALSE(atExit.vehicle.findKey);
+  h.StepSeconds(0.5f);
+  ASSERT_EQ(SceneList::ActiveIndex(), 1) << "still fading";
+  autopilot.reset();
+  h.Restart();
+  ASSERT_EQ(StartGame(h), 2);
+  const Progress next = ReadProgress(h.world());
+  EXPECT_EQ(next.money, atExit.money);
+  EXPECT_EQ(next.upgrades, atExit.upgrades);
+  EXPECT_EQ(next.menu, atExit.menu);
+  EXPECT_EQ(next.vehicle.levelCharacter, atExit.vehicle.levelCharacter);
+  EXPECT_FALSE(next.vehicle.findKey) << "a key is not carried into the next level, also over a restart";
+  EXPECT_EQ(next.collection.found, atExit.collection.found);
+  EXPECT_EQ(next.collection.newItems, atExit.collection.newItems);
 }
 
 }  // namespace
