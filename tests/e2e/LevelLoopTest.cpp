@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,23 @@ constexpr float kLevelSeconds = 400;
 // Game seconds into a level after which a collectible is laid in the autopilot's path
 // when it has found none there by itself.
 constexpr float kCollectibleBy = 20;
+
+struct PinnedState {
+  uint64_t hash = 0;
+  int levels = 0;
+};
+
+PinnedState ReadPinned() {
+  std::ifstream in(std::string(MOWFIELD_SOURCE_DIR) + "/tests/data/e2e/level-loop-end-state.txt");
+  PinnedState p;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    fields >> std::hex >> p.hash >> std::dec >> p.levels;
+    break;
+  }
+  return p;
+}
 
 // The level's fields by save file, with their levels.
 std::map<std::string, int> Fields(World& world) {
@@ -213,6 +231,17 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
   expected.push_back("level_start level001 " + std::to_string(levels));
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(Pref("level_count"), levels);
+
+  // The run's end state against the pinned one. A change meant to alter the simulation,
+  // the levels or a save format re-pins tests/data/e2e/level-loop-end-state.txt in the same
+  // commit, with the reason in its message: put in the hash this test prints.
+  const uint64_t hash = EndStateHash(h);
+  std::printf("level loop end-state hash (seed 5, %d levels): %016llx\n", levels,
+              static_cast<unsigned long long>(hash));
+  const PinnedState pinned = ReadPinned();
+  ASSERT_GT(pinned.levels, 0) << "tests/data/e2e/level-loop-end-state.txt is missing or unreadable";
+  EXPECT_EQ(levels, pinned.levels) << "pinned for another list of levels: re-pin";
+  EXPECT_EQ(hash, pinned.hash) << std::hex << "end state " << hash << " differs from the pinned " << pinned.hash;
 }
 
 }  // namespace

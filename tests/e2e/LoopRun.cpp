@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
 
 #include "collection/CollectionRoom.h"
 #include "collection/CollectionRoomItem.h"
@@ -82,6 +86,80 @@ Progress ReadProgress(World& world) {
   for (GrassDrawer* g : world.FindAll<GrassDrawer>())
     p.fields[std::filesystem::path(g->SavePath()).filename().string()] = g->Lists();
   return p;
+}
+
+namespace {
+
+// FNV-1a, 64 bits.
+struct Fnv {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  void Int(int64_t v) { Bytes(&v, sizeof v); }
+  void Text(const std::string& s) {
+    Int(static_cast<int64_t>(s.size()));
+    Bytes(s.data(), s.size());
+  }
+  void Ints(const std::vector<int>& v) {
+    Int(static_cast<int64_t>(v.size()));
+    for (int i : v) Int(i);
+  }
+};
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+uint64_t EndStateHash(GameHarness& h) {
+  Fnv f;
+  for (const char* key : {"Index_Level", "MaxLvlGrass", "FinishAll", "level_count"}) {
+    f.Text(key);
+    f.Int(Pref(key));
+  }
+  const Progress p = ReadProgress(h.world());
+  f.Int(p.money);
+  for (int level : p.upgrades) f.Int(level);
+  f.Int(p.vehicle.levelCharacter);
+  f.Int(p.vehicle.findKey);
+  f.Int(p.vehicle.levelIncSpeed);
+  f.Int(p.vehicle.levelIncMower);
+  f.Ints(p.collection.found);
+  f.Ints(p.collection.claimed);
+  f.Ints(p.collection.newItems);
+  f.Ints(p.collection.inLevel);
+  // Files by name, so the directory's listing order does not count.
+  std::vector<std::string> saves;
+  for (const auto& entry : std::filesystem::directory_iterator(h.dataDir()))
+    if (entry.is_regular_file() && entry.path().extension() == ".dat") saves.push_back(entry.path().filename().string());
+  std::sort(saves.begin(), saves.end());
+  for (const std::string& name : saves) {
+    f.Text(name);
+    f.Text(ReadAll(h.dataDir() / name));
+  }
+  std::vector<std::string> logs;
+  const auto analytics = h.dataDir() / "analytics";
+  if (std::filesystem::exists(analytics))
+    for (const auto& entry : std::filesystem::directory_iterator(analytics)) logs.push_back(entry.path().filename().string());
+  std::sort(logs.begin(), logs.end());
+  for (const std::string& name : logs) {
+    f.Text(name);
+    std::ifstream in(analytics / name);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_discarded()) {
+        f.Text(line);
+        continue;
+      }
+      if (j.is_object()) j.erase("at_ms");
+      f.Text(j.dump());
+    }
+  }
+  return f.h;
 }
 
 }  // namespace platform::testing

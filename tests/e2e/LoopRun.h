@@ -4,6 +4,7 @@
 // looks like in memory (the balance and the six upgrade lines, the vehicle, the
 // collection and every field's point lists), so it can be compared across a restart.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
@@ -102,6 +103,12 @@ struct Progress {
   CollectionState collection;
   std::map<std::string, GrassPointSet::Lists> fields;  // by save file name (no directory)
 };
+
+// A hash of what a run leaves behind that does not depend on when, where or in which
+// process it ran: the four preference keys, the live balance, upgrade lines, vehicle and
+// collection, the name and bytes of every save file in the data directory, and every
+// analytics call without its wall-clock stamp.
+uint64_t EndStateHash(GameHarness& h);
 
 // The live game's progress; the balance as shown, so after the level's first frame only.
 Progress ReadProgress(World& world);
