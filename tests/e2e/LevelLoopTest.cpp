@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -70,6 +71,7 @@ struct LevelRun {
   std::vector<int> collectibles;      // ids lying in the level as it started
   std::vector<int> found;             // ids found in the level, in the order found
   int balanceAtExit = 0;
+  float secondsAtExit = 0;            // the level's time as its finish reported it
 };
 
 // Each field's file is named from its parent's and its own names and the play-through.
@@ -114,6 +116,7 @@ LevelRun PlayLevel(GameHarness& h, int index) {
   Character* vehicle = h.world().FindFirst<Character>();
   EXPECT_TRUE(vehicle && vehicle->lockMove && !vehicle->findKey) << "the exit drops the key";
   run.balanceAtExit = UIManager::instance ? UIManager::instance->countMoney : -1;
+  run.secondsAtExit = UIManager::instance ? UIManager::instance->timeLevelSeconds : -1;
   const std::vector<int> newItems = NewItems();
   run.found.assign(newItems.begin() + static_cast<std::ptrdiff_t>(std::min(newBefore, newItems.size())), newItems.end());
   EXPECT_FALSE(run.found.empty()) << "a collectible was found in the level";
@@ -210,26 +213,61 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(found, sorted) << "the room shows every item found in the first round";
 
-  // The reporter of the start-up scene followed the whole run: each level's start and
-  // finish in order, the finished-level counter rising, then the second play-through's start.
-  std::vector<std::string> seen;
-  std::ifstream mobile(h.dataDir() / "analytics" / "mobile_analytics.jsonl");
-  for (std::string line; std::getline(mobile, line);) {
-    auto j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_discarded() || j.value("call", "") != "event") continue;
+  // The reporter of the start-up scene followed the whole run on all three services: each
+  // level's start and finish in order, the finished-level counter rising, then the second
+  // play-through's start. The mobile service's parameter map is reused, so each start after
+  // a finish also carries that finish's whole seconds.
+  auto calls = [&](const char* file, const char* call) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(h.dataDir() / "analytics" / file);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_discarded() && j.value("call", "") == call) out.push_back(std::move(j));
+    }
+    return out;
+  };
+  std::vector<std::string> progressions, appEvents, mobileEvents;
+  for (const auto& j : calls("game_analytics.jsonl", "progression"))
+    progressions.push_back(j.value("status", "") + " " + j.value("progression", ""));
+  for (const auto& j : calls("app_events.jsonl", "app_event"))
+    appEvents.push_back(j.value("name", "") + " " + std::to_string(j.value("value_to_sum", -1.0)));
+  std::vector<int> finishTimes;
+  int lastTime = -1;
+  for (const auto& j : calls("mobile_analytics.jsonl", "event")) {
     const auto& p = j["parameters"];
-    seen.push_back(j.value("name", "") + " " + p.value("level_name", "") + " " +
-                   std::to_string(p.value("level_count", -1)));
+    const std::string name = j.value("name", "");
+    mobileEvents.push_back(name + " " + std::to_string(p.value("level_number", -1)) + " " +
+                           p.value("level_name", "") + " " + std::to_string(p.value("level_count", -1)));
+    if (name == "level_finish") {
+      lastTime = p.value("time", -1);
+      finishTimes.push_back(lastTime);
+    } else {
+      EXPECT_EQ(p.value("time", -1), lastTime) << mobileEvents.back();
+    }
   }
-  std::vector<std::string> expected;
+  std::vector<std::string> expectedProgressions, expectedAppEvents, expectedMobile;
+  std::vector<int> expectedTimes;
+  auto started = [&](int index, int finishedBefore) {
+    char name[16];
+    std::snprintf(name, sizeof name, "level%03d", index);
+    expectedProgressions.push_back(std::string("Start ") + name);
+    expectedAppEvents.push_back("level_started " + std::to_string(static_cast<double>(index)));
+    expectedMobile.push_back("level_start " + std::to_string(index) + " " + name + " " + std::to_string(finishedBefore));
+  };
   for (int index = 1; index <= levels; ++index) {
     char name[16];
     std::snprintf(name, sizeof name, "level%03d", index);
-    expected.push_back(std::string("level_start ") + name + " " + std::to_string(index - 1));
-    expected.push_back(std::string("level_finish ") + name + " " + std::to_string(index));
+    started(index, index - 1);
+    expectedProgressions.push_back(std::string("Complete ") + name);
+    expectedAppEvents.push_back("level_complete " + std::to_string(static_cast<double>(index)));
+    expectedMobile.push_back("level_finish " + std::to_string(index) + " " + name + " " + std::to_string(index));
+    expectedTimes.push_back(static_cast<int>(std::nearbyint(runs[static_cast<size_t>(index - 1)].secondsAtExit)));
   }
-  expected.push_back("level_start level001 " + std::to_string(levels));
-  EXPECT_EQ(seen, expected);
+  started(1, levels);
+  EXPECT_EQ(progressions, expectedProgressions);
+  EXPECT_EQ(appEvents, expectedAppEvents);
+  EXPECT_EQ(mobileEvents, expectedMobile);
+  EXPECT_EQ(finishTimes, expectedTimes) << "each level's time in whole seconds";
   EXPECT_EQ(Pref("level_count"), levels);
 
   // The run's end state against the pinned one. A change meant to alter the simulation,
