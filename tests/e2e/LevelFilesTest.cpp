@@ -1,0 +1,42 @@
+// The levels of the build, as a set: a field's save file is named only from its parent's
+// and its own names (and the play-through), not from its scene, so two levels that reuse a
+// zone and field name share one file. The later level then overwrites the earlier one's
+// cut state, and where the two patches hold the same number of points it loads the
+// other level's points as its own grass.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "gamesupport/GameHarness.h"
+#include "grass/GrassDrawer.h"
+#include "platform/core/SceneObject.h"
+#include "platform/scene/SceneList.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace platform::testing {
+namespace {
+
+TEST(BuildLevels, EveryGrassFieldOfTheBuildKeepsItsCutStateInAFileOfItsOwn) {
+  GameHarness h;
+  ASSERT_GE(SceneList::Count(), 2);
+  std::map<std::string, std::string> owner;  // file name -> "level N: parent/field"
+  for (int index = 1; index < SceneList::Count(); ++index) {
+    ASSERT_TRUE(h.world().System<SceneLoader>()->LoadNow(index)) << "level " << index;
+    int fields = 0;
+    for (GrassDrawer* g : h.world().FindAll<GrassDrawer>(true)) {
+      ++fields;
+      const SceneObject& o = g->Owner();
+      const std::string where = "level " + std::to_string(index) + ": " + o.Path();
+      EXPECT_TRUE(o.Parent()) << where << " has no parent to name its file";
+      const std::string file = std::filesystem::path(g->SavePath()).filename().string();
+      auto [it, fresh] = owner.emplace(file, where);
+      EXPECT_TRUE(fresh) << where << " and " << it->second << " share the save file " << file;
+    }
+    EXPECT_GT(fields, 0) << "level " << index << " has grass to mow";
+  }
+}
+
+}  // namespace
+}  // namespace platform::testing
