@@ -1,8 +1,9 @@
 // A player's progress survives quitting in the middle of a level: the autopilot plays the
-// first level from the start-up scene until it has sold, bought upgrades, found a
-// collectible, mown several fields and taken the key; the game is closed as its window's
-// close button closes it, and a new game on the same data directory opens that level again
-// with everything as it was: balance, every upgrade line, the vehicle, the key, the
+// first level from the start-up scene until it has sold, bought upgrades, found
+// collectibles, mown several fields and taken the key, and one collectible's reward is
+// claimed in the collection room; the game is closed as its window's close button closes
+// it, and a new game on the same data directory opens that level again with everything as
+// it was: balance, every upgrade line, the vehicle, the key, the
 // collection and every field's point lists in their exact order. Closed again in the fade
 // after the exit, the game starts in the next level with the bag credited and no key.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "e2e/LoopRun.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/SceneList.h"
+#include "ui/UIManager.h"
 #include "world/Items.h"
 
 namespace platform::testing {
@@ -64,6 +66,18 @@ TEST(QuitAndRestart, MoneyUpgradesVehicleKeyCollectionAndEveryFieldComeBackExact
   ASSERT_TRUE(RunUntil(h, 30, [&] { return h.log().Contains(": key taken"); }));
   ASSERT_EQ(SceneList::ActiveIndex(), 1) << "still in the level";
 
+  // The player opens the room from the heads-up display, claims the reward of the first
+  // new item and closes the room again.
+  ASSERT_TRUE(UIManager::instance && CollectionRoom::instance);
+  const int balance = UIManager::instance->countMoney;
+  const int claimed = NewItems().front();
+  UIManager::instance->OnShowCollection(true);
+  h.Step();
+  CollectionRoom::instance->ActivateItem();
+  UIManager::instance->OnShowCollection(false);
+  h.Step();
+  EXPECT_EQ(UIManager::instance->countMoney, balance + 1000);
+
   const Progress before = ReadProgress(h.world());
   EXPECT_GT(before.money, 0);
   EXPECT_TRUE(h.log().Contains("bought "));
@@ -71,11 +85,13 @@ TEST(QuitAndRestart, MoneyUpgradesVehicleKeyCollectionAndEveryFieldComeBackExact
   EXPECT_TRUE(before.vehicle.findKey);
   EXPECT_GE(CutFields(before), 2) << "grass cut on several fields";
   ASSERT_FALSE(before.collection.found.empty());
+  EXPECT_EQ(before.collection.claimed, std::vector<int>{claimed});
   std::vector<int> waiting = before.collection.newItems;
+  waiting.push_back(claimed);
   std::sort(waiting.begin(), waiting.end());
   std::vector<int> found = before.collection.found;
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(waiting, found) << "found, not yet claimed";
+  EXPECT_EQ(waiting, found) << "all found; all but the claimed one still new";
 
   // The player closes the window and starts the game again, without touching the stick.
   autopilot.reset();
