@@ -280,6 +280,26 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
   ASSERT_GT(pinned.levels, 0) << "tests/data/e2e/level-loop-end-state.txt is missing or unreadable";
   EXPECT_EQ(levels, pinned.levels) << "pinned for another list of levels: re-pin";
   EXPECT_EQ(hash, pinned.hash) << std::hex << "end state " << hash << " differs from the pinned " << pinned.hash;
+
+  // Closed and started again in the second play-through: the counter read back from the
+  // preference store still names the second round's files, and the grass stays stronger.
+  std::map<std::string, int> strength;
+  for (GrassDrawer* g : h.world().FindAll<GrassDrawer>()) strength[g->SavePath()] = g->levelGrass;
+  ASSERT_TRUE(RunUntil(h, 60, [&] {
+    const auto fields = h.world().FindAll<GrassDrawer>();
+    return std::any_of(fields.begin(), fields.end(), [](GrassDrawer* g) { return g->number2 > 0; });
+  })) << "grass cut in the second round";
+  const Progress mown = ReadProgress(h.world());
+  h.Restart();
+  ASSERT_EQ(StartGame(h), 1);
+  ExpectFileNames(h, 1);
+  for (GrassDrawer* g : h.world().FindAll<GrassDrawer>()) EXPECT_EQ(g->levelGrass, strength[g->SavePath()]);
+  const Progress back = ReadProgress(h.world());
+  for (const auto& [file, lists] : mown.fields) {
+    ASSERT_TRUE(back.fields.count(file)) << file;
+    EXPECT_EQ(back.fields.at(file).number2, lists.number2) << file;
+    EXPECT_TRUE(back.fields.at(file).positions2 == lists.positions2) << file;
+  }
 }
 
 }  // namespace
