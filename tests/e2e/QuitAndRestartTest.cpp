@@ -1,6 +1,7 @@
 // A player's progress survives quitting in the middle of a level: the autopilot plays the
 // first level from the start-up scene until it has sold, bought upgrades, found
-// collectibles, mown several fields and taken the key, and one collectible's reward is
+// collectibles, mown several fields and taken the key (closed and started once more while
+// the key lay in the grass), and one collectible's reward is
 // claimed in the collection room; the game is closed as its window's close button closes
 // it, and a new game on the same data directory opens that level again with everything as
 // it was: balance, every upgrade line, the vehicle, the key, the
@@ -57,8 +58,24 @@ TEST(QuitAndRestart, MoneyUpgradesVehicleKeyCollectionAndEveryFieldComeBackExact
   ASSERT_FALSE(fresh.collection.inLevel.empty()) << "the first level holds collectibles";
 
   auto anyFound = [] { return !NewItems().empty(); };
-  ASSERT_TRUE(RunUntil(h, kUntilKeySeconds, [&] { return h.log().Contains("key dropped at"); }))
-      << "no key within " << kUntilKeySeconds << " s";
+  auto keyLying = [&] {
+    for (Items* i : h.world().FindAll<Items>())
+      if (i->type == ItemType::KEY && !i->startTake) return true;
+    return false;
+  };
+  ASSERT_TRUE(RunUntil(h, kUntilKeySeconds, keyLying)) << "no key within " << kUntilKeySeconds << " s";
+
+  // Closed while the key lies in the grass: a lying key is not kept, and the next start
+  // drops it again at once, as the level's share is cut already.
+  autopilot.reset();
+  h.Restart();
+  ASSERT_EQ(StartGame(h), 1);
+  EXPECT_FALSE(ReadProgress(h.world()).vehicle.findKey);
+  EXPECT_TRUE(RunUntil(h, 1, keyLying)) << "the key drops again";
+  autopilot.emplace();
+  ASSERT_TRUE(h.world().FindFirst<Autopilot>());
+  h.world().FindFirst<Autopilot>()->Engage();
+
   if (!anyFound()) {
     ASSERT_GE(PutACollectibleInThePath(h.world()), 0);
     ASSERT_TRUE(RunUntil(h, 5, anyFound)) << "a collectible under the mower is taken";
@@ -115,11 +132,6 @@ TEST(QuitAndRestart, MoneyUpgradesVehicleKeyCollectionAndEveryFieldComeBackExact
   EXPECT_EQ(after.collection.inLevel, left);
   ExpectSameFields(before, after);
   // A vehicle that carries its key back into the level gets no second one.
-  auto keyLying = [&] {
-    for (Items* i : h.world().FindAll<Items>())
-      if (i->type == ItemType::KEY) return true;
-    return false;
-  };
   EXPECT_FALSE(RunUntil(h, 2, keyLying));
 
   // The key carried over the restart still opens the gate, and the exit can be taken.
