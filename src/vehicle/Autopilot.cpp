@@ -121,6 +121,22 @@ const char* Autopilot::LineName(int btnIndex) {
   return btnIndex >= 0 && btnIndex < 6 ? kNames[btnIndex] : "?";
 }
 
+std::string Autopilot::Grouped(long long n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return n < 0 ? "-" + out : out;
+}
+
+int Autopilot::CutStep(long long cut, long long total, int step) {
+  if (total <= 0 || step <= 0) return 0;
+  // Whole numbers only: a float share would put 30 % of 119,808 points a point early or late.
+  return static_cast<int>(cut * 100 / (total * step)) * step;
+}
+
 int Autopilot::CheapestLine(const UIManager& ui, int* price) {
   const UpgradeConfig* config = ui.upgraderConfig.Get();
   int best = -1;
@@ -150,7 +166,17 @@ void Autopilot::OnStart() {
   if (!joystick) joystick = GetWorld().FindFirst<ui::Joystick>();
   // The vehicle is made anew with every level: this is where a level begins.
   if (!engaged_) return;
-  Say("level " + std::to_string(SceneList::ActiveIndex()) + " loaded");
+  levelStart_ = Time::SinceStart();
+  // The fields were generated or restored at their creation, before this first frame.
+  long long points = 0;
+  int count = 0;
+  for (const Ref<GrassDrawer>& ref : GrassFields()) {
+    if (!ref) continue;
+    points += ref->GetAllPoint();
+    ++count;
+  }
+  Say("level " + std::to_string(SceneList::ActiveIndex()) + " loaded: " + std::to_string(count) +
+      (count == 1 ? " field, " : " fields, ") + Grouped(points) + " points");
   // A key restored from the save was taken in an earlier run of this level.
   if (const Character* vehicle = Get<Character>(); vehicle && vehicle->findKey) {
     keyTakenSeen_ = keyDropSeen_ = true;
@@ -276,7 +302,7 @@ void Autopilot::OnUpdate() {
   if (stationCooldown_ > 0) stationCooldown_ -= dt;
   // Whatever brought the vehicle into a station, an open menu is shopped and closed.
   if (MenuOpen() && task_ != Task::Shop) {
-    Say("parked, upgrade menu open, balance " + std::to_string(Balance()));
+    Say("parked, upgrade menu open, balance " + Grouped(Balance()));
     StartTask(Task::Shop);
   }
   switch (task_) {
@@ -325,7 +351,7 @@ void Autopilot::Mow() {
       StartTask(Task::Sell);
       place_ = container->Owner().Position();
       placeName_ = container->Owner().Name();
-      Say("bag full (" + std::to_string(piecesAtStart_) + " pieces worth " + std::to_string(value) + "): driving to " +
+      Say("bag full (" + std::to_string(piecesAtStart_) + " pieces worth " + Grouped(value) + "): driving to " +
           placeName_);
       Sell();
       return;
@@ -338,7 +364,7 @@ void Autopilot::Mow() {
       StartTask(Task::Upgrade);
       place_ = station->Owner().Position();
       placeName_ = station->Owner().Name();
-      Say("balance " + std::to_string(Balance()) + " pays for an upgrade (" + std::to_string(price) + "): driving to " +
+      Say("balance " + Grouped(Balance()) + " pays for an upgrade (" + Grouped(price) + "): driving to " +
           placeName_);
       GoUpgrade();
       return;
@@ -397,8 +423,8 @@ void Autopilot::Sell() {
     return;
   }
   soldPieces_ = std::max(soldPieces_, 0);
-  Say("sold " + std::to_string(soldPieces_) + " pieces at " + placeName_ + " for " + std::to_string(earned) +
-      "; balance " + std::to_string(Balance()));
+  Say("sold " + std::to_string(soldPieces_) + " pieces at " + placeName_ + " for " + Grouped(earned) +
+      "; balance " + Grouped(Balance()));
   StartTask(Task::Mow);
 }
 
@@ -443,10 +469,10 @@ void Autopilot::Shop() {
     // The buy button of that line, pressed.
     ui->OnBtnUpgrade(line);
     Say(std::string("bought ") + LineName(line) + " level " + std::to_string(Level(*ui, line)) + " for " +
-        std::to_string(price) + "; balance " + std::to_string(ui->countMoney));
+        Grouped(price) + "; balance " + Grouped(ui->countMoney));
     return;
   }
   ui->OnClickBtnClose();
-  Say("upgrade menu closed, balance " + std::to_string(ui->countMoney) + "; driving out to mow");
+  Say("upgrade menu closed, balance " + Grouped(ui->countMoney) + "; driving out to mow");
   StartTask(Task::Mow);
 }

@@ -64,6 +64,11 @@ class Autopilot : public platform::Behaviour {
   static int CheapestLine(const UIManager& ui, int* price);
   // The name of a menu line in the progress lines ("speed", "mower size", ...).
   static const char* LineName(int btnIndex);
+  // A count as the progress lines write it, in groups of three: 212,400.
+  static std::string Grouped(long long n);
+  // The last whole step of `step` percent that `cut` of `total` points has reached
+  // (0 for an empty level).
+  static int CutStep(long long cut, long long total, int step = 10);
 
   void Describe(platform::Fields& f) override;
 
@@ -96,6 +101,8 @@ class Autopilot : public platform::Behaviour {
   const std::vector<platform::Ref<platform::SceneObject>>& Exits();
   // Writes the line of every level event since the last frame.
   void Watch();
+  // The cut share's line at each step of 10 % it reaches.
+  void WatchCut();
   // Takes over from mowing when the level asks for it (a vegetable near, the key down,
   // the key carried); true when it did.
   bool TakeOver();
@@ -145,6 +152,8 @@ class Autopilot : public platform::Behaviour {
   float shopWait_ = 0;
   float stationCooldown_ = 0;  // seconds before a station is tried again
   bool allCutSaid_ = false;
+  float levelStart_ = 0;   // game time the level began at
+  int cutStepSaid_ = -1;   // the last cut step written; -1 before the first look
 
   // Level progression
   std::vector<platform::Ref<Gates>> gates_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Tags.h"
+#include "grass/GrassDrawer.h"
 #include "grass/ZoneController.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -107,7 +108,29 @@ const std::vector<Ref<SceneObject>>& Autopilot::Exits() {
   return exits_;
 }
 
+void Autopilot::WatchCut() {
+  long long total = 0;
+  long long uncut = 0;
+  for (const Ref<GrassDrawer>& ref : GrassFields()) {
+    if (!ref) continue;
+    total += ref->GetAllPoint();
+    uncut += ref->number;
+  }
+  int step = CutStep(total - uncut, total);
+  if (cutStepSaid_ < 0) {
+    // A level restored part-way is not announced step by step from nothing.
+    cutStepSaid_ = step;
+    if (step > 0) Say("restored with " + std::to_string(step) + " % cut");
+    return;
+  }
+  if (step <= cutStepSaid_) return;
+  cutStepSaid_ = step;
+  Say("cut " + std::to_string(step) + " % (" + Grouped(total - uncut) + " of " + Grouped(total) +
+      " points); balance " + Grouped(Balance()));
+}
+
 void Autopilot::Watch() {
+  WatchCut();
   Character* vehicle = Get<Character>();
   ZoneController* zone = Get<ZoneController>();
   if (!keyDropSeen_ && zone && zone->keyCreated && !(vehicle && vehicle->findKey)) {
@@ -144,7 +167,7 @@ void Autopilot::Watch() {
     if (down == wall.pieces.size()) {
       wall.broken = true;
       Say((wall.root ? wall.root->Name() : std::string("wall")) + " broken, " + std::to_string(down) +
-          " pieces paid; balance " + std::to_string(UIManager::instance ? UIManager::instance->countMoney : 0));
+          " pieces paid; balance " + Grouped(Balance()));
     }
   }
   const auto& vegetables = Vegetables();
@@ -160,9 +183,11 @@ void Autopilot::Watch() {
     carModeSeen_ = vehicle->IsBoosted();
     if (!exitSeen_ && task_ == Task::Exit && vehicle->lockMove) {
       exitSeen_ = true;
-      Say("exit taken; next scene " + std::to_string(SceneList::ActiveIndex() + 1 < SceneList::Count()
-                                                          ? SceneList::ActiveIndex() + 1
-                                                          : 1));
+      char took[32];
+      std::snprintf(took, sizeof took, "%.1f", static_cast<double>(Time::SinceStart() - levelStart_));
+      Say("exit taken: level " + std::to_string(SceneList::ActiveIndex()) + " done in " + took + " s, balance " +
+          Grouped(Balance()) + "; next scene " +
+          std::to_string(SceneList::ActiveIndex() + 1 < SceneList::Count() ? SceneList::ActiveIndex() + 1 : 1));
     }
   }
 }

@@ -131,5 +131,33 @@ TEST(Autopilot, TheCheapestLineIsTheLowestPriceStillForSale) {
   }
 }
 
+// The cut line of a step is written when the share reaches it, not a point early: a float
+// share of a six-figure total rounds across the boundary.
+TEST(Autopilot, CutStepsAreReachedAtTheirExactPointCount) {
+  struct Case {
+    const char* name;
+    long long cut, total;
+    int step;
+  };
+  const Case cases[] = {
+      {"nothing cut", 0, 119808, 0},
+      {"one point short of 10 %", 11980, 119808, 0},
+      {"exactly 10 % of 119,800", 11980, 119800, 10},
+      {"one point short of 60 %", 313286, 522144, 50},
+      {"60 % reached", 313287, 522144, 60},
+      {"all cut", 71400, 71400, 100},
+      {"an empty level", 0, 0, 0},
+  };
+  for (const Case& k : cases) EXPECT_EQ(Autopilot::CutStep(k.cut, k.total), k.step) << k.name;
+}
+
+TEST(Autopilot, CountsAreWrittenInGroupsOfThree) {
+  EXPECT_EQ(Autopilot::Grouped(0), "0");
+  EXPECT_EQ(Autopilot::Grouped(999), "999");
+  EXPECT_EQ(Autopilot::Grouped(1000), "1,000");
+  EXPECT_EQ(Autopilot::Grouped(522144), "522,144");
+  EXPECT_EQ(Autopilot::Grouped(-1234567), "-1,234,567");
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""Writes the later, larger levels (assets/scenes/level3.json, level4.json) from the
+recipes below, so their repeated parts (grass fields with their cut view, ground and
+rim; the pen round the exit; the trees) stay consistent. Edit a recipe here, run the
+script and commit both the script and the scenes. The scenes are ordinary scene files:
+nothing reads this script at run time.
+"""
+import json
+import math
+import os
+
+SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes")
+
+
+def plane(name, pos, size, color, layer=None, texture="noise"):
+    o = {"name": name, "position": pos,
+         "components": [{"type": "MeshHolder", "fields": {"primitive": "plane", "size": [size[0], 0, size[1]]}},
+                        {"type": "MeshDrawer", "fields": {"color": color, "mainTexture": texture}}]}
+    if layer:
+        o["layer"] = layer
+    return o
+
+
+def field(zone, name, pos, size, level, density, per_loot, color=None, heightmap=None, rim=(0.42, 0.26, 0.12, 1)):
+    """One grass patch of size (x, z) metres and `density` points per metre both ways."""
+    sx, sz = size
+    drawer = {"densityX": density, "densityZ": density, "levelGrass": level, "needCoundCreateLoot": per_loot,
+              "filter2": {"path": f"{zone}/{name}/Cut", "component": "MeshHolder"},
+              "ground": {"path": f"{zone}/{name}/Ground"}, "loot": "loot", "grassParticle": "grass_clippings"}
+    if heightmap:
+        drawer = {"heightmap": heightmap, **drawer}
+    else:
+        drawer = {"color_bg": list(color), **drawer}
+    return {
+        "name": name, "layer": "Grass", "position": pos,
+        "components": [
+            {"type": "MeshHolder", "fields": {"primitive": "plane", "size": [sx, 0, sz]}},
+            {"type": "MeshDrawer", "fields": {"shader": "Grass"}},
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.25, 0], "size": [sx, 0.5, sz]}},
+            {"type": "GrassDrawer", "fields": drawer}],
+        "children": [
+            {"name": "Cut", "layer": "Grass", "components": [
+                {"type": "MeshHolder"}, {"type": "MeshDrawer", "fields": {"shader": "GrassCut"}}]},
+            {"name": "Ground", "layer": "Ground", "position": [0, -0.01, 0], "components": [
+                {"type": "MeshHolder", "fields": {"primitive": "plane", "size": [sx, 0, sz]}},
+                {"type": "MeshDrawer"},
+                {"type": "BoxCollider", "fields": {"center": [0, -0.25, 0], "size": [sx, 0.5, sz]}}]},
+            {"name": "Rim", "position": [0, -0.015, 0], "components": [
+                {"type": "MeshHolder", "fields": {"primitive": "plane", "size": [sx + 0.8, 0, sz + 0.8]}},
+                {"type": "MeshDrawer", "fields": {"color": list(rim), "mainTexture": "noise"}}]}]}
+
+
+def points(f):
+    drawer = f["components"][3]["fields"]
+    size = f["components"][0]["fields"]["size"]
+    return drawer["densityX"] * math.ceil(size[0]) * drawer["densityZ"] * math.ceil(size[2])
+
+
+def box(name, pos, size, color):
+    return {"name": name, "position": pos, "components": [
+        {"type": "MeshHolder", "fields": {"primitive": "box", "size": size}},
+        {"type": "MeshDrawer", "fields": {"color": color}},
+        {"type": "BoxCollider", "fields": {"size": size}}]}
+
+
+def pen(gate_z, depth, half_width, color):
+    """A fence round the exit whose one way in is a 4 m gate at gate_z, facing -z."""
+    h = 0.7
+    side = half_width - 2.35  # fence from the gate posts out to the corner
+    back = gate_z + depth
+    mid = gate_z + depth / 2
+    return {"name": "Pen", "comment": "The fence round the exit: its one way in is the gate.", "children": [
+        box("FenceL", [-(2.4 + side / 2), h, gate_z], [side, 1.4, 0.3], color),
+        box("FenceR", [2.4 + side / 2, h, gate_z], [side, 1.4, 0.3], color),
+        box("SideL", [-half_width, h, mid], [0.3, 1.4, depth + 0.3], color),
+        box("SideR", [half_width, h, mid], [0.3, 1.4, depth + 0.3], color),
+        box("Back", [0, h, back], [2 * half_width + 0.3, 1.4, 0.3], color)]}
+
+
+def tree(name, pos, scale, crown, trunk=(0.5, 0.3, 0.14, 1)):
+    return {"name": name, "position": pos, "scale": [scale] * 3, "children": [
+        {"name": "Trunk", "position": [0, 0.9, 0], "components": [
+            {"type": "MeshHolder", "fields": {"primitive": "cylinder", "size": [0.45, 1.8, 0.45]}},
+            {"type": "MeshDrawer", "fields": {"color": list(trunk)}},
+            {"type": "BoxCollider", "fields": {"size": [0.5, 1.8, 0.5]}}]},
+        {"name": "Crown", "position": [0, 2.6, 0], "components": [
+            {"type": "MeshHolder", "fields": {"primitive": "sphere", "size": [2.4, 2.2, 2.4]}},
+            {"type": "MeshDrawer", "fields": {"color": list(crown)}}]},
+        {"name": "Top", "position": [0.2, 3.6, -0.1], "components": [
+            {"type": "MeshHolder", "fields": {"primitive": "sphere", "size": [1.5, 1.4, 1.5]}},
+            {"type": "MeshDrawer", "fields": {"color": list(crown)}}]}]}
+
+
+def trees(spots, crowns):
+    return {"name": "Trees", "children": [
+        tree(f"Tree{i + 1}", [x, 0, z], s, crowns[i % len(crowns)]) for i, (x, z, s) in enumerate(spots)]}
+
+
+def common_head(sun, atmosphere, ground_color, ground_z):
+    return [
+        {"name": "Sun", "position": [0, 20, 0], "rotation": sun["rotation"],
+         "components": [{"type": "SunLight", "fields": {"intensity": sun["intensity"], "color": sun["color"]}}]},
+        {"name": "Atmosphere", "components": [{"type": "Atmosphere", "fields": atmosphere}]},
+        {"name": "Physics", "comment": "Resting loot (layer 9) never meets the grass fields' triggers (layer 6).",
+         "components": [{"type": "LayerCollision", "fields": {"layerA": 6, "layerB": 9, "collide": False}}]},
+        {"name": "Ground", "layer": "Ground", "position": [0, -0.02, ground_z], "components": [
+            {"type": "MeshHolder", "fields": {"primitive": "plane", "size": [200, 0, 200]}},
+            {"type": "MeshDrawer", "fields": {"color": ground_color, "mainTexture": "noise"}},
+            {"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [200, 1, 200]}}]},
+    ]
+
+
+def vehicle_and_camera():
+    return [
+        {"template": "vehicle", "name": "Vehicle", "tag": "Player", "position": [0, 0, -4]},
+        {"name": "Main Camera", "position": [0, 6.2, -12.4], "rotation": [25, 0, 0],
+         "comment": "Follows the vehicle from behind and above; the display points ride with it.",
+         "components": [
+             {"type": "Camera", "fields": {"isMain": True, "fieldOfView": 60, "keepWidthInPortrait": True}},
+             {"type": "SimpleCamFollow", "fields": {
+                 "target": {"path": "Vehicle"}, "smoothTime": 0.25, "offset": [0, 6.2, -8.4],
+                 "screenCameraPos": {"path": "Main Camera/ScreenCameraPos"},
+                 "screenCollection": {"path": "Main Camera/ScreenCollection"}}}],
+         "children": [{"name": "ScreenCameraPos", "position": [0, 0, 4]},
+                      {"name": "ScreenCollection", "position": [0, 0, 5]}]},
+    ]
+
+
+def common_tail():
+    return [
+        {"template": "collection_room", "name": "CollectionRoom", "position": [0, -400, 0],
+         "comment": "Out of the main camera's sight; the HUD's collection button opens it."},
+        {"template": "fps_text", "name": "FpsCanvas"},
+    ]
+
+
+def hud():
+    return {"template": "hud", "name": "HUD",
+            "comment": "The heads-up display, the upgrade menu and the interface manager; its stick is "
+                       "HUD/Menu/Joystick, hidden with the menu while the collection room is shown."}
+
+
+def place(template, name, pos, rotation=None, comment=None):
+    o = {"template": template, "name": name, "position": pos}
+    if rotation:
+        o["rotation"] = rotation
+    if comment:
+        o["comment"] = comment
+    return o
+
+
+def write(name, comment, objects):
+    total, count = 0, 0
+    for o in objects:
+        for c in o.get("children", []):
+            if c.get("layer") == "Grass":
+                total += points(c)
+                count += 1
+    path = os.path.join(SCENES, name)
+    with open(path, "w") as f:
+        f.write('{\n "comment": ' + json.dumps(comment) + ',\n "objects": [\n')
+        f.write(",\n".join("  " + json.dumps(o) for o in objects))
+        f.write("\n ]\n}\n")
+    print(f"{name}: {count} fields, {total:,} points")
+
+
+STONE = [0.62, 0.6, 0.56, 1]
+
+
+def level3():
+    gravel = [0.78, 0.74, 0.66, 1]
+    d = 12  # points per metre
+    per_loot = 30  # about 4.8 pieces a square metre
+    zone1 = {"name": "Zone1", "children": [
+        field("Zone1", "Meadow", [-11, 0, 8], (16, 12), 3, d, per_loot, heightmap="meadow"),
+        field("Zone1", "Grass2", [11, 0, 8], (16, 12), 4, d, per_loot, color=(0.05, 0.42, 0.62, 1))]}
+    zone2 = {"name": "Zone2", "children": [
+        field("Zone2", "Grass1", [-11, 0, 37], (16, 14), 5, d, per_loot, color=(0.62, 0.08, 0.42, 1)),
+        field("Zone2", "Grass2", [11, 0, 37], (16, 14), 6, d, per_loot, color=(0.9, 0.62, 0.02, 1))]}
+    comment = ("The third level, on a cool spring morning: a brick yard with the start and the upgrade station; "
+               "a gravel avenue runs north between a flowering meadow (its colours from a map) and a blue "
+               "level-4 field, crosses a busy road, and goes on between a magenta level-5 and a gold level-6 "
+               "field to a fenced pen whose only way in is a locked gate. One container stands west of the "
+               "meadow, the other east of the gold field across the road, so selling means crossing the traffic. "
+               "A wall stands across the avenue before the road and one before the gate; a carrot by the "
+               "start, an onion and a radish by the road.")
+    objects = common_head(
+        {"rotation": [30, 60, 0], "intensity": 1.15, "color": [1.0, 0.93, 0.86, 1]},
+        {"skyColor": [0.42, 0.66, 0.9, 1], "horizonColor": [1.0, 0.8, 0.84, 1], "groundColor": [0.3, 0.42, 0.3, 1],
+         "ambientIntensity": 0.64, "fogStart": 50, "fogEnd": 140},
+        [0.22, 0.46, 0.24, 1], 20)
+    objects += [
+        plane("Yard", [0, -0.018, -5.5], (34, 9), [0.7, 0.42, 0.34, 1]),
+        plane("Avenue", [0, -0.018, 22], (6, 46), gravel),
+        zone1, zone2,
+        place("road_spawner", "Road", [0, 0, 22], [0, 90, 0],
+              "Across the level between the two zones: cars brake and honk for the vehicle crossing."),
+        *vehicle_and_camera(),
+        place("container", "Container1", [-24.5, 0, 8], comment="West of the meadow, this side of the road."),
+        place("container", "Container2", [24.5, 0, 37], comment="East of the gold field, across the road."),
+        place("station", "Station", [-11, 0, -5.5], [0, 90, 0]),
+        place("wall", "Wall1", [0, 0, 16], comment="Across the avenue before the road."),
+        place("wall", "Wall2", [0, 0, 46], comment="Across the avenue before the gate."),
+        place("carrot", "Carrot", [5, 0, -2]),
+        place("onion", "Onion", [-22, 0, 16.5]),
+        place("radish", "Radish", [0, 0, 28.5]),
+        pen(49, 9, 5.5, [0.92, 0.92, 0.9, 1]),
+        place("gate", "Gate", [0, 0, 49], comment="The pen's way in, at the end of the avenue."),
+        place("exit", "Exit", [0, 0, 54.5]),
+        trees([(-26, -6, 1.1), (26, -5, 1.2), (-29, 30, 1.0), (29, 46, 1.3), (-16, 52, 1.15), (16, 53, 1.0),
+               (-20, -12, 1.2), (18, -12, 1.0), (-30, 12, 1.1), (30, 12, 1.05)],
+              [(0.98, 0.72, 0.82, 1), (0.96, 0.96, 0.94, 1), (0.55, 0.8, 0.35, 1)]),
+        *common_tail(),
+        place("collectible_gnome", "Gnome", [-15, 0.35, 5]),
+        place("collectible_trophy", "Trophy", [13, 0.35, 41]),
+        hud(),
+    ]
+    write("level3.json", comment, objects)
+
+
+def level4():
+    d = 21  # points per metre
+    per_loot = 100  # about 4.4 pieces a square metre
+    zone1 = {"name": "Zone1", "children": [
+        field("Zone1", "Grass1", [-11, 0, 4], (14, 8), 4, d, per_loot, color=(0.04, 0.62, 0.32, 1)),
+        field("Zone1", "Grass2", [11, 0, 4], (14, 8), 7, d, per_loot, color=(0.66, 0.05, 0.08, 1))]}
+    zone2 = {"name": "Zone2", "children": [
+        field("Zone2", "Prairie", [0, 0, 23], (40, 24), 5, d, per_loot, heightmap="prairie",
+              rim=(0.5, 0.36, 0.2, 1))]}
+    comment = ("The last and largest level, at sunset: a sand yard with the start and an upgrade station; two "
+               "small fields ahead (emerald level 4, deep red level 7), then one great prairie of about 420,000 "
+               "points whose colours run from lush green to ripe gold (from a map). Lanes run up both sides of "
+               "the prairie, each with a container half way and a second station at the far end of the west "
+               "lane; behind the prairie a fenced pen holds the exit, its only way in a locked gate. A wall "
+               "stands in front of the gate and one across the west lane; a radish by the start, an onion and "
+               "a carrot on the lanes.")
+    sand = [0.86, 0.7, 0.46, 1]
+    objects = common_head(
+        {"rotation": [18, -70, 0], "intensity": 1.05, "color": [1.0, 0.7, 0.48, 1]},
+        {"skyColor": [0.3, 0.2, 0.5, 1], "horizonColor": [1.0, 0.55, 0.3, 1], "groundColor": [0.45, 0.32, 0.2, 1],
+         "ambientIntensity": 0.58, "fogStart": 55, "fogEnd": 150},
+        [0.5, 0.44, 0.22, 1], 20)
+    objects += [
+        plane("Yard", [0, -0.018, -5.5], (40, 9), sand),
+        plane("LaneW", [-24, -0.018, 20], (5, 50), sand),
+        plane("LaneE", [24, -0.018, 20], (5, 50), sand),
+        plane("Back", [0, -0.018, 38.5], (52, 5), sand),
+        zone1, zone2,
+        *vehicle_and_camera(),
+        place("container", "Container1", [-24, 0, 22], comment="Half way up the west lane."),
+        place("container", "Container2", [24, 0, 22], comment="Half way up the east lane."),
+        place("station", "Station", [-12, 0, -5.5], [0, 90, 0]),
+        place("station", "Station2", [-24, 0, 38.5], [0, 90, 0],
+              comment="At the far end of the west lane, for the upgrades bought late in the level."),
+        place("wall", "Wall1", [0, 0, 38.5], comment="In front of the gate."),
+        place("wall", "Wall2", [-24, 0, 12], comment="Across the west lane, before its container."),
+        place("radish", "Radish", [-4, 0, -2.5]),
+        place("onion", "Onion", [-24, 0, 30]),
+        place("carrot", "Carrot", [24, 0, 10]),
+        pen(41, 8, 6, [0.4, 0.26, 0.18, 1]),
+        place("gate", "Gate", [0, 0, 41], comment="The pen's way in, behind the prairie."),
+        place("exit", "Exit", [0, 0, 46]),
+        trees([(-30, -6, 1.2), (30, -6, 1.1), (-32, 16, 1.3), (32, 18, 1.0), (-31, 34, 1.1), (31, 36, 1.25),
+               (-15, 50, 1.2), (15, 50, 1.0), (-22, -13, 1.0), (20, -13, 1.15)],
+              [(0.85, 0.3, 0.12, 1), (0.62, 0.2, 0.3, 1), (0.92, 0.58, 0.12, 1)]),
+        *common_tail(),
+        place("collectible_snail", "Snail", [-9, 0.35, 29]),
+        place("collectible_birdhouse", "Birdhouse", [14, 0.35, 5]),
+        hud(),
+    ]
+    write("level4.json", comment, objects)
+
+
+if __name__ == "__main__":
+    level3()
+    level4()
