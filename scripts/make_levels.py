@@ -171,12 +171,12 @@ def level3():
     gravel = [0.78, 0.74, 0.66, 1]
     d = 12  # points per metre
     per_loot = 30  # about 4.8 pieces a square metre
-    zone1 = {"name": "Zone1", "children": [
-        field("Zone1", "Meadow", [-11, 0, 8], (16, 12), 3, d, per_loot, heightmap="meadow"),
-        field("Zone1", "Grass2", [11, 0, 8], (16, 12), 4, d, per_loot, color=(0.05, 0.42, 0.62, 1))]}
-    zone2 = {"name": "Zone2", "children": [
-        field("Zone2", "Grass1", [-11, 0, 37], (16, 14), 5, d, per_loot, color=(0.62, 0.08, 0.42, 1)),
-        field("Zone2", "Grass2", [11, 0, 37], (16, 14), 6, d, per_loot, color=(0.9, 0.62, 0.02, 1))]}
+    zone1 = {"name": "L3Zone1", "children": [
+        field("L3Zone1", "Meadow", [-11, 0, 8], (16, 12), 3, d, per_loot, heightmap="meadow"),
+        field("L3Zone1", "Grass2", [11, 0, 8], (16, 12), 4, d, per_loot, color=(0.05, 0.42, 0.62, 1))]}
+    zone2 = {"name": "L3Zone2", "children": [
+        field("L3Zone2", "Grass1", [-11, 0, 37], (16, 14), 5, d, per_loot, color=(0.62, 0.08, 0.42, 1)),
+        field("L3Zone2", "Grass2", [11, 0, 37], (16, 14), 6, d, per_loot, color=(0.9, 0.62, 0.02, 1))]}
     comment = ("The third level, on a cool spring morning: a brick yard with the start and the upgrade station; "
                "a gravel avenue runs north between a flowering meadow (its colours from a map) and a blue "
                "level-4 field, crosses a busy road, and goes on between a magenta level-5 and a gold level-6 "
@@ -221,11 +221,11 @@ def level3():
 def level4():
     d = 21  # points per metre
     per_loot = 100  # about 4.4 pieces a square metre
-    zone1 = {"name": "Zone1", "children": [
-        field("Zone1", "Grass1", [-11, 0, 4], (14, 8), 4, d, per_loot, color=(0.04, 0.62, 0.32, 1)),
-        field("Zone1", "Grass2", [11, 0, 4], (14, 8), 7, d, per_loot, color=(0.66, 0.05, 0.08, 1))]}
-    zone2 = {"name": "Zone2", "children": [
-        field("Zone2", "Prairie", [0, 0, 23], (40, 24), 5, d, per_loot, heightmap="prairie",
+    zone1 = {"name": "L4Zone1", "children": [
+        field("L4Zone1", "Grass1", [-11, 0, 4], (14, 8), 4, d, per_loot, color=(0.04, 0.62, 0.32, 1)),
+        field("L4Zone1", "Grass2", [11, 0, 4], (14, 8), 7, d, per_loot, color=(0.66, 0.05, 0.08, 1))]}
+    zone2 = {"name": "L4Zone2", "children": [
+        field("L4Zone2", "Prairie", [0, 0, 23], (40, 24), 5, d, per_loot, heightmap="prairie",
               rim=(0.5, 0.36, 0.2, 1))]}
     comment = ("The last and largest level, at sunset: a sand yard with the start and an upgrade station; two "
                "small fields ahead (emerald level 4, deep red level 7), then one great prairie of about 420,000 "
