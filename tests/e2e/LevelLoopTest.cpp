@@ -71,7 +71,8 @@ struct LevelRun {
   std::vector<int> collectibles;      // ids lying in the level as it started
   std::vector<int> found;             // ids found in the level, in the order found
   int balanceAtExit = 0;
-  float secondsAtExit = 0;            // the level's time as its finish reported it
+  float secondsAtExit = 0;            // the level's clock at the end of the exit's frame
+  std::map<std::string, int> cutAtExit;  // save file -> cut points as the level was left
 };
 
 // Each field's file is named from its parent's and its own names and the play-through.
@@ -117,6 +118,7 @@ LevelRun PlayLevel(GameHarness& h, int index) {
   EXPECT_TRUE(vehicle && vehicle->lockMove && !vehicle->findKey) << "the exit drops the key";
   run.balanceAtExit = UIManager::instance ? UIManager::instance->countMoney : -1;
   run.secondsAtExit = UIManager::instance ? UIManager::instance->timeLevelSeconds : -1;
+  for (GrassDrawer* g : h.world().FindAll<GrassDrawer>()) run.cutAtExit[g->SavePath()] = g->number2;
   const std::vector<int> newItems = NewItems();
   run.found.assign(newItems.begin() + static_cast<std::ptrdiff_t>(std::min(newBefore, newItems.size())), newItems.end());
   EXPECT_FALSE(run.found.empty()) << "a collectible was found in the level";
@@ -132,7 +134,8 @@ LevelRun PlayLevel(GameHarness& h, int index) {
 // without the key, the interface's balance, which the next level started from, and the
 // collection with everything found so far, unclaimed.
 void ExpectSaved(GameHarness& h, const LevelRun& run, const std::vector<int>& foundSoFar) {
-  for (const auto& [file, level] : run.fields) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  for (const auto& [file, cut] : run.cutAtExit)
+    EXPECT_EQ(std::filesystem::exists(file), cut > 0) << file << ": a field is written once it has cut points";
   SaveDataPlayer player;
   ASSERT_EQ(SaveSlot::kPlayer.Load(player), SaveFileStatus::Loaded);
   EXPECT_FALSE(player.findKey);
@@ -198,7 +201,7 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
     EXPECT_EQ(g->levelGrass, runs[0].fields[first] + highest);
     EXPECT_EQ(g->number2, 0) << file;
     EXPECT_EQ(g->number, g->GetAllPoint());
-    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(std::filesystem::exists(first), runs[0].cutAtExit[first] > 0) << "the first round's file stays";
   }
   EXPECT_EQ(UIManager::instance->countMoney, runs.back().balanceAtExit);
   // What was found in the first round is gone from the first level; the rest lies there still.
@@ -246,7 +249,6 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
     }
   }
   std::vector<std::string> expectedProgressions, expectedAppEvents, expectedMobile;
-  std::vector<int> expectedTimes;
   auto started = [&](int index, int finishedBefore) {
     char name[16];
     std::snprintf(name, sizeof name, "level%03d", index);
@@ -261,13 +263,19 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
     expectedProgressions.push_back(std::string("Complete ") + name);
     expectedAppEvents.push_back("level_complete " + std::to_string(static_cast<double>(index)));
     expectedMobile.push_back("level_finish " + std::to_string(index) + " " + name + " " + std::to_string(index));
-    expectedTimes.push_back(static_cast<int>(std::nearbyint(runs[static_cast<size_t>(index - 1)].secondsAtExit)));
   }
   started(1, levels);
   EXPECT_EQ(progressions, expectedProgressions);
   EXPECT_EQ(appEvents, expectedAppEvents);
   EXPECT_EQ(mobileEvents, expectedMobile);
-  EXPECT_EQ(finishTimes, expectedTimes) << "each level's time in whole seconds";
+  // Each level's time in whole seconds: the finish reports the clock of the exit's frame,
+  // read here once that frame is over, so up to one frame later.
+  ASSERT_EQ(finishTimes.size(), runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const float s = runs[i].secondsAtExit;
+    EXPECT_TRUE(finishTimes[i] == std::nearbyint(s) || finishTimes[i] == std::nearbyint(s - h.frameTime()))
+        << "level " << i + 1 << ": reported " << finishTimes[i] << " s after " << s << " s";
+  }
   EXPECT_EQ(Pref("level_count"), levels);
 
   // The run's end state against the pinned one. A change meant to alter the simulation,
