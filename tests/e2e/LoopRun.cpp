@@ -10,6 +10,7 @@
 #include "collection/CollectionRoomItem.h"
 #include "grass/Cutter.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/scene/SceneList.h"
 #include "platform/scene/SceneLoader.h"
 #include "ui/UIManager.h"
@@ -68,7 +69,11 @@ Progress ReadProgress(World& world) {
   if (SceneObject* player = world.FindWithTag("Player")) {
     if (Character* c = player->Get<Character>()) {
       p.vehicle = {c->levelCharacter, c->findKey,     c->levelIncSpeed, c->levelIncMower,
-                   Shown(c->engines), Shown(c->blades), Shown(c->mowers)};
+                   Shown(c->engines), Shown(c->blades), Shown(c->mowers), {}};
+      for (const auto& set : c->blades) {
+        MeshDrawer* drawer = set ? set->FindInChildren<MeshDrawer>(true) : nullptr;
+        p.vehicle.bladeColours.push_back(drawer ? drawer->GetMaterial().color : Color(-1, -1, -1, -1));
+      }
     }
   }
   if (CollectionRoom* room = CollectionRoom::instance.Get()) {

@@ -13,6 +13,7 @@
 #include "gamesupport/GameHarness.h"
 #include "grass/GrassDrawer.h"
 #include "grass/GrassPointSet.h"
+#include "platform/core/Color.h"
 #include "platform/core/Application.h"
 #include "platform/storage/Preferences.h"
 #include "vehicle/Autopilot.h"
@@ -64,6 +65,7 @@ struct VehicleState {
   int levelIncSpeed = 0;
   int levelIncMower = 0;
   std::vector<bool> engines, blades, mowers;
+  std::vector<Color> bladeColours;  // each blade set's paint
   bool operator==(const VehicleState&) const = default;
 };
 
@@ -78,6 +80,8 @@ inline void PrintTo(const VehicleState& v, std::ostream* os) {
   models("engines", v.engines);
   models("blades", v.blades);
   models("mowers", v.mowers);
+  *os << "; blade paint";
+  for (const Color& c : v.bladeColours) *os << " (" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
 // The room's view of the collection: found and claimed piece ids in gathering order, the
