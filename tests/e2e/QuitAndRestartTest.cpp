@@ -17,6 +17,7 @@
 #include "e2e/LoopRun.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/SceneList.h"
+#include "platform/scene/SceneLoader.h"
 #include "ui/UIManager.h"
 #include "world/Items.h"
 
@@ -162,6 +163,30 @@ TEST(QuitAndRestart, MoneyUpgradesVehicleKeyCollectionAndEveryFieldComeBackExact
   EXPECT_FALSE(next.vehicle.findKey) << "a key is not carried into the next level, also over a restart";
   EXPECT_EQ(next.collection.found, atExit.collection.found);
   EXPECT_EQ(next.collection.newItems, atExit.collection.newItems);
+}
+
+// Every level of the build, large and heightmap-coloured fields too: mown for a while,
+// closed, opened again, every field's lists are as they were.
+TEST(QuitAndRestart, EveryLevelsFieldsComeBackExactly) {
+  GameHarness h(kLoopFrame, 3);
+  for (int index = 1; index < SceneList::Count(); ++index) {
+    SCOPED_TRACE("level " + std::to_string(index));
+    ASSERT_TRUE(h.world().System<SceneLoader>()->LoadNow(index));
+    h.Step();
+    Autopilot* pilot = h.world().FindFirst<Autopilot>();
+    ASSERT_TRUE(pilot);
+    pilot->Engage();
+    ASSERT_TRUE(RunUntil(h, 60, [&] {
+      const auto fields = h.world().FindAll<GrassDrawer>();
+      return std::any_of(fields.begin(), fields.end(), [](GrassDrawer* g) { return g->number2 > 0; });
+    })) << "grass cut";
+    h.StepSeconds(5);  // cuts on several steps, in the order they came
+    const Progress before = ReadProgress(h.world());
+    h.Restart();
+    ASSERT_TRUE(h.world().System<SceneLoader>()->LoadNow(index));
+    h.Step();
+    ExpectSameFields(before, ReadProgress(h.world()));
+  }
 }
 
 }  // namespace
