@@ -132,6 +132,17 @@ TEST(QuitAndRestart, MoneyUpgradesVehicleKeyCollectionAndEveryFieldComeBackExact
       left.push_back(id);
   EXPECT_EQ(after.collection.inLevel, left);
   ExpectSameFields(before, after);
+
+  // Closed again before anything changed: what was loaded and left alone is still there.
+  h.Restart();
+  ASSERT_EQ(StartGame(h), 1);
+  const Progress untouched = ReadProgress(h.world());
+  EXPECT_EQ(untouched.money, before.money);
+  EXPECT_EQ(untouched.upgrades, before.upgrades);
+  EXPECT_EQ(untouched.vehicle, before.vehicle);
+  EXPECT_EQ(untouched.collection, after.collection);
+  ExpectSameFields(before, untouched);
+
   // A vehicle that carries its key back into the level gets no second one.
   EXPECT_FALSE(RunUntil(h, 2, keyLying));
 
