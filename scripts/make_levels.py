@@ -22,7 +22,10 @@ def plane(name, pos, size, color, layer=None, texture="noise"):
 
 
 def field(zone, name, pos, size, level, density, per_loot, color=None, heightmap=None, rim=(0.42, 0.26, 0.12, 1)):
-    """One grass patch of size (x, z) metres and `density` points per metre both ways."""
+    """One grass patch of size (x, z) metres and `density` points per metre both ways.
+
+    A field's save file is named after its zone and its own name, so each level names its
+    zones apart from the other levels': a file of another level never meets this field."""
     sx, sz = size
     drawer = {"densityX": density, "densityZ": density, "levelGrass": level, "needCoundCreateLoot": per_loot,
               "filter2": {"path": f"{zone}/{name}/Cut", "component": "MeshHolder"},
@@ -171,12 +174,12 @@ def level3():
     gravel = [0.78, 0.74, 0.66, 1]
     d = 12  # points per metre
     per_loot = 30  # about 4.8 pieces a square metre
-    zone1 = {"name": "L3Zone1", "children": [
-        field("L3Zone1", "Meadow", [-11, 0, 8], (16, 12), 3, d, per_loot, heightmap="meadow"),
-        field("L3Zone1", "Grass2", [11, 0, 8], (16, 12), 4, d, per_loot, color=(0.05, 0.42, 0.62, 1))]}
-    zone2 = {"name": "L3Zone2", "children": [
-        field("L3Zone2", "Grass1", [-11, 0, 37], (16, 14), 5, d, per_loot, color=(0.62, 0.08, 0.42, 1)),
-        field("L3Zone2", "Grass2", [11, 0, 37], (16, 14), 6, d, per_loot, color=(0.9, 0.62, 0.02, 1))]}
+    zone1 = {"name": "Farm1", "children": [
+        field("Farm1", "Meadow", [-11, 0, 8], (16, 12), 3, d, per_loot, heightmap="meadow"),
+        field("Farm1", "Grass2", [11, 0, 8], (16, 12), 4, d, per_loot, color=(0.05, 0.42, 0.62, 1))]}
+    zone2 = {"name": "Farm2", "children": [
+        field("Farm2", "Grass1", [-11, 0, 37], (16, 14), 5, d, per_loot, color=(0.62, 0.08, 0.42, 1)),
+        field("Farm2", "Grass2", [11, 0, 37], (16, 14), 6, d, per_loot, color=(0.9, 0.62, 0.02, 1))]}
     comment = ("The third level, on a cool spring morning: a brick yard with the start and the upgrade station; "
                "a gravel avenue runs north between a flowering meadow (its colours from a map) and a blue "
                "level-4 field, crosses a busy road, and goes on between a magenta level-5 and a gold level-6 "
@@ -221,19 +224,20 @@ def level3():
 def level4():
     d = 21  # points per metre
     per_loot = 100  # about 4.4 pieces a square metre
-    zone1 = {"name": "L4Zone1", "children": [
-        field("L4Zone1", "Grass1", [-11, 0, 4], (14, 8), 4, d, per_loot, color=(0.04, 0.62, 0.32, 1)),
-        field("L4Zone1", "Grass2", [11, 0, 4], (14, 8), 7, d, per_loot, color=(0.66, 0.05, 0.08, 1))]}
-    zone2 = {"name": "L4Zone2", "children": [
-        field("L4Zone2", "Prairie", [0, 0, 23], (40, 24), 5, d, per_loot, heightmap="prairie",
+    zone1 = {"name": "Dusk1", "children": [
+        field("Dusk1", "Grass1", [-10, 0, 3.5], (20, 7), 4, d, per_loot, color=(0.04, 0.62, 0.32, 1)),
+        field("Dusk1", "Grass2", [10, 0, 3.5], (20, 7), 7, d, per_loot, color=(0.66, 0.05, 0.08, 1))]}
+    zone2 = {"name": "Dusk2", "children": [
+        field("Dusk2", "Prairie", [0, 0, 21], (40, 22), 5, d, per_loot, heightmap="prairie",
               rim=(0.5, 0.36, 0.2, 1))]}
-    comment = ("The last and largest level, at sunset: a sand yard with the start and an upgrade station; two "
-               "small fields ahead (emerald level 4, deep red level 7), then one great prairie of about 420,000 "
-               "points whose colours run from lush green to ripe gold (from a map). Lanes run up both sides of "
-               "the prairie, each with a container half way and a second station at the far end of the west "
-               "lane; behind the prairie a fenced pen holds the exit, its only way in a locked gate. A wall "
-               "stands in front of the gate and one across the west lane; a radish by the start, an onion and "
-               "a carrot on the lanes.")
+    comment = ("The last and largest level, at sunset: a sand yard with the start, an upgrade station and a "
+               "container; a strip of two fields right across the way ahead (emerald level 4, deep red level 7), "
+               "then one great prairie of about 390,000 points whose colours run from lush green to ripe gold "
+               "(from a map). Every trip from the prairie back to the yard's station or container crosses the "
+               "strip. Lanes run up both sides of the prairie, the west one with a second container, a wall and "
+               "a second station at its far end; behind the prairie a fenced pen holds the exit, its only way in "
+               "a locked gate. A wall stands in front of the gate; a radish by the start, an onion and a carrot "
+               "on the lanes.")
     sand = [0.86, 0.7, 0.46, 1]
     objects = common_head(
         {"rotation": [18, -70, 0], "intensity": 1.05, "color": [1.0, 0.7, 0.48, 1]},
@@ -241,31 +245,33 @@ def level4():
          "ambientIntensity": 0.58, "fogStart": 55, "fogEnd": 150},
         [0.5, 0.44, 0.22, 1], 20)
     objects += [
-        plane("Yard", [0, -0.018, -5.5], (40, 9), sand),
-        plane("LaneW", [-24, -0.018, 20], (5, 50), sand),
-        plane("LaneE", [24, -0.018, 20], (5, 50), sand),
-        plane("Back", [0, -0.018, 38.5], (52, 5), sand),
+        plane("Yard", [0, -0.018, -5.5], (44, 9), sand),
+        plane("Cross", [0, -0.018, 8.5], (44, 3), sand),
+        plane("LaneW", [-24, -0.018, 17.5], (5, 37), sand),
+        plane("LaneE", [24, -0.018, 17.5], (5, 37), sand),
+        plane("Back", [0, -0.018, 35.5], (52, 5), sand),
         zone1, zone2,
         *vehicle_and_camera(),
-        place("container", "Container1", [-24, 0, 22], comment="Half way up the west lane."),
-        place("container", "Container2", [24, 0, 22], comment="Half way up the east lane."),
+        place("container", "Container1", [-24, 0, 21], comment="Half way up the west lane."),
+        place("container", "Container2", [17, 0, -5.5],
+              comment="At the east end of the yard: selling from the prairie's east half crosses the red field."),
         place("station", "Station", [-12, 0, -5.5], [0, 90, 0]),
-        place("station", "Station2", [-24, 0, 38.5], [0, 90, 0],
+        place("station", "Station2", [-24, 0, 35.5], [0, 90, 0],
               comment="At the far end of the west lane, for the upgrades bought late in the level."),
-        place("wall", "Wall1", [0, 0, 38.5], comment="In front of the gate."),
+        place("wall", "Wall1", [0, 0, 35.5], comment="In front of the gate."),
         place("wall", "Wall2", [-24, 0, 12], comment="Across the west lane, before its container."),
         place("radish", "Radish", [-4, 0, -2.5]),
-        place("onion", "Onion", [-24, 0, 30]),
-        place("carrot", "Carrot", [24, 0, 10]),
-        pen(41, 8, 6, [0.4, 0.26, 0.18, 1]),
-        place("gate", "Gate", [0, 0, 41], comment="The pen's way in, behind the prairie."),
-        place("exit", "Exit", [0, 0, 46]),
-        trees([(-30, -6, 1.2), (30, -6, 1.1), (-32, 16, 1.3), (32, 18, 1.0), (-31, 34, 1.1), (31, 36, 1.25),
-               (-15, 50, 1.2), (15, 50, 1.0), (-22, -13, 1.0), (20, -13, 1.15)],
+        place("onion", "Onion", [-24, 0, 28]),
+        place("carrot", "Carrot", [24, 0, 12]),
+        pen(38.5, 8, 6, [0.4, 0.26, 0.18, 1]),
+        place("gate", "Gate", [0, 0, 38.5], comment="The pen's way in, behind the prairie."),
+        place("exit", "Exit", [0, 0, 43.5]),
+        trees([(-30, -6, 1.2), (30, -6, 1.1), (-32, 16, 1.3), (32, 18, 1.0), (-31, 32, 1.1), (31, 34, 1.25),
+               (-15, 48, 1.2), (15, 48, 1.0), (-22, -13, 1.0), (20, -13, 1.15)],
               [(0.85, 0.3, 0.12, 1), (0.62, 0.2, 0.3, 1), (0.92, 0.58, 0.12, 1)]),
         *common_tail(),
-        place("collectible_snail", "Snail", [-9, 0.35, 29]),
-        place("collectible_birdhouse", "Birdhouse", [14, 0.35, 5]),
+        place("collectible_snail", "Snail", [-9, 0.35, 26]),
+        place("collectible_birdhouse", "Birdhouse", [14, 0.35, 3]),
         hud(),
     ]
     write("level4.json", comment, objects)
