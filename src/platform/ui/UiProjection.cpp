@@ -6,8 +6,10 @@
 namespace platform::ui {
 
 std::optional<ScreenPoint> UiProjection::WorldToScreen(Vector3 world) {
+  // Only a main camera that is filming shows the world: while another camera has the
+  // screen (a room of its own, say), the world's labels are not on it.
   Camera* cam = Camera::MainCamera();
-  if (!cam) return std::nullopt;
+  if (!cam || !cam->IsActiveAndEnabled()) return std::nullopt;
   Vector3 s = cam->WorldToScreen(world);
   if (s.z <= cam->nearClip) return std::nullopt;
   // One world unit along the camera's up axis at the point's depth, on the screen.

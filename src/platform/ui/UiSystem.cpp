@@ -277,8 +277,8 @@ void UiSystem::OnOverlay() {
   world_.clear();
   for (Widget* w : widgets_)
     if (w->InWorld()) {
-      auto p = UiProjection::WorldToScreen(w->Owner().Position());
-      world_.push_back({p ? p->depth : -1.0f, w});
+      // Off the screen (behind the camera, or no camera filming): nothing to draw.
+      if (auto p = UiProjection::WorldToScreen(w->Owner().Position())) world_.push_back({p->depth, w});
     }
   for (size_t i = 1; i < world_.size(); ++i)
     for (size_t j = i; j > 0 && world_[j].depth > world_[j - 1].depth; --j) std::swap(world_[j], world_[j - 1]);

@@ -61,6 +61,12 @@ TEST(Text, WorldLabelsNeedNoCanvasAndAreDrawnOverTheScene) {
   EXPECT_EQ(ui->LastDrawnCount(), 2);
   ASSERT_EQ(ui->Layout().size(), 1u) << "world labels are not screen widgets";
   EXPECT_EQ(ui->Layout()[0].widget, &money);
+
+  // Another camera has the screen: the world's labels are not drawn over its picture.
+  s.camera.SetEnabled(false);
+  s.h.Step();
+  EXPECT_EQ(ui->LastDrawnCount(), 1);
+  EXPECT_FALSE(ui::UiProjection::WorldToScreen({0, 5, 0}));
 }
 
 }  // namespace
