@@ -9,7 +9,8 @@
 // above 1.
 //
 // BM_LargestLevel: the last level of the build under the autopilot for two minutes, or
-// until it leaves the level. MOWFIELD_BENCH_SCENE=<path> plays a scene file instead.
+// until it leaves the level (the frame that leaves, which saves the fields and loads the
+// next scene, is not counted). MOWFIELD_BENCH_SCENE=<path> plays a scene file instead.
 //
 // BM_DenseFirstLevel: the first level with every field's densities raised so that the
 // level holds at least 500,000 grass points, under the autopilot for two minutes or until
@@ -17,12 +18,15 @@
 // build holds. The fields' loot thresholds rise with the density, so a cut area releases
 // the loot it releases in the level as authored.
 //
-// peak_rss_mb is the process's peak resident size (getrusage), which only grows: run one
-// benchmark per process (--benchmark_filter) for the figure of that benchmark alone.
+// A frame's time is the game thread's CPU time for it (CLOCK_THREAD_CPUTIME_ID): headless,
+// the frame is all game logic, and on a machine shared with other work the wall clock
+// would count the time the thread waited for a core. peak_rss_mb is the process's peak
+// resident size (getrusage), which only grows: run one benchmark per process
+// (--benchmark_filter) for the figure of that benchmark alone.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -43,7 +47,6 @@
 namespace {
 
 using namespace platform;
-using Clock = std::chrono::steady_clock;
 using bench::FirstLevelRun;
 constexpr auto Percentile = FirstLevelRun::Percentile;
 constexpr float kFrame = FirstLevelRun::kFrame;
@@ -64,10 +67,16 @@ double PeakRssMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double StepTimed(World& world) {
-  auto t0 = Clock::now();
+  double t0 = ThreadMs();
   world.Step(kFrame);
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  return ThreadMs() - t0;
 }
 
 size_t GrassPoints(const World& world) {
@@ -121,7 +130,10 @@ void PlayLevel(benchmark::State& state, World& world) {
   std::vector<double> frames;
   frames.reserve(kLevelFrames);
   auto left = [&] { return fields.empty() || !fields.front(); };
-  for (int f = 0; f < kLevelFrames && !left(); ++f) frames.push_back(StepTimed(world));
+  for (int f = 0; f < kLevelFrames && !left(); ++f) {
+    double ms = StepTimed(world);
+    if (!left()) frames.push_back(ms);  // the frame that leaves saves and loads the next scene
+  }
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["max_ms"] = Percentile(frames, 1.0);
