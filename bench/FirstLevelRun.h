@@ -20,6 +20,7 @@
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/Preferences.h"
 
 namespace bench {
 
@@ -37,6 +38,7 @@ class FirstLevelRun {
   }
   ~FirstLevelRun() {
     platform::DataDir::ClearOverride();
+    platform::Preferences::Reload();
     std::filesystem::remove_all(dir_);
   }
 
@@ -75,6 +77,7 @@ class FirstLevelRun {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     platform::DataDir::Override(dir_);
+    platform::Preferences::Reload();  // the last run's are in memory still
     platform::Input::Reset();
     platform::Time::Reset();
     platform::Random::Seed(kSeed);
