@@ -60,7 +60,7 @@ class Behaviour : public Component {
   uint8_t notHandled_ = 0;  // bit per DispatchList found to be a default
   bool resting_ = false;    // inactive or disabled: off the per-frame lists until enabled
   bool started_ = false;
-  bool startQueued_ = false;
+  bool waitingStart_ = false;  // in the world's list of those that could not start yet
 };
 
 }  // namespace platform

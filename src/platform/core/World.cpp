@@ -81,7 +81,10 @@ void World::CreateComponent(Component& c) {
 void World::EnableComponent(Component& c) {
   if (c.live_ || c.destroying_) return;
   c.live_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->resting_) Wake(*b);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (b->resting_) Wake(*b);
+    if (b->waitingStart_) waitingWoken_ = true;
+  }
   c.OnEnable();
 }
 
@@ -161,6 +164,7 @@ void World::DestroyComponentNow(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     routines_.StopAll(*b);
     for (size_t list = 0; list < dispatch_.size(); ++list) DropFromDispatch(*b, static_cast<Behaviour::DispatchList>(list));
+    if (b->waitingStart_) waitingWoken_ = true;  // the next start pass sweeps its id out
   }
   if (c.created_) c.OnDestroy();
 }
@@ -363,24 +367,32 @@ void World::ForEachRunning(Behaviour::DispatchList list, F&& f) {
 }
 
 void World::RunStarts() {
-  // Starts may create objects whose starts also run in this pass.
-  while (!startQueue_.empty()) {
-    auto queue = std::move(startQueue_);
+  // Starts may create objects whose starts also run in this pass. Behaviours that could
+  // not start yet wait, oldest first, ahead of the new ones; they are looked at again only
+  // once one of them has been enabled since (until then none of them can start), so a
+  // crowd of them (pool copies, hidden panels) costs a frame nothing.
+  while (true) {
+    const bool scanWaiting = waitingWoken_ && !waitingStarts_.empty();
+    waitingWoken_ = false;
+    if (startQueue_.empty() && !scanWaiting) break;
+    std::vector<ObjectId> queue;
+    if (scanWaiting) queue.swap(waitingStarts_);
+    queue.insert(queue.end(), startQueue_.begin(), startQueue_.end());
     startQueue_.clear();
-    std::vector<ObjectId> waiting;
     bool ranAny = false;
     for (ObjectId id : queue) {
       auto* b = static_cast<Behaviour*>(Object::Resolve(id));
       if (!b || b->destroying_ || b->started_) continue;
       if (!b->IsActiveAndEnabled()) {
-        waiting.push_back(id);  // starts once it is enabled and active
+        waitingStarts_.push_back(id);  // starts once it is enabled and active
+        b->waitingStart_ = true;
         continue;
       }
+      b->waitingStart_ = false;
       b->started_ = true;
       ranAny = true;
       b->OnStart();
     }
-    startQueue_.insert(startQueue_.begin(), waiting.begin(), waiting.end());
     if (!ranAny) break;
   }
 }

@@ -121,7 +121,9 @@ class World {
   int passList_ = -1;
   size_t passIndex_ = 0;
   size_t passEnd_ = 0;
-  std::vector<ObjectId> startQueue_;
+  std::vector<ObjectId> startQueue_;     // created since the last start pass
+  std::vector<ObjectId> waitingStarts_;  // could not start yet, in the order they were queued
+  bool waitingWoken_ = false;            // one of them was enabled since
   std::vector<ObjectId> destroyQueue_;
   std::vector<ObjectId> watchedChanges_;
   std::vector<std::function<void()>> endOfFrame_;

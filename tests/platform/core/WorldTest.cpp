@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <type_traits>
 
 #include "support/Recorder.h"
@@ -243,6 +244,40 @@ TEST(World, DisabledBehaviourStartsOnlyOnceEnabled) {
   r.SetEnabled(true);
   h.Step();
   EXPECT_EQ(j, (Journal{"o:Enable", "o:Start", "o:PhysicsStep", "o:Update", "o:LateUpdate"}));
+}
+
+// Behaviours that could not start wait, oldest first, ahead of newer ones: enabled during a
+// frame (here with another object's creation and with an inactive one's activation), each
+// starts at the next start pass in the order it was made.
+TEST(World, WaitingBehavioursStartOnceEnabledOldestFirst) {
+  struct Switch : Behaviour {
+    std::function<void()> act;
+    void OnUpdate() override {
+      if (act) act();
+      act = nullptr;
+    }
+  };
+  Journal j;
+  SceneHarness h(kStep);
+  auto& off = h.Make("off");
+  off.Add<Recorder>(&j).SetEnabled(false);
+  auto& hidden = h.Make("hidden");
+  hidden.Add<Recorder>(&j);
+  hidden.SetActive(false);
+  auto& sw = h.Make("switch").Add<Switch>();
+  for (int f = 0; f < 3; ++f) h.Step();  // they wait, frame after frame
+  j.clear();
+  sw.act = [&] {
+    h.Make("new").Add<Recorder>(&j);
+    hidden.SetActive(true);
+    off.Get<Recorder>()->SetEnabled(true);
+  };
+  h.Step();
+  h.Step();
+  auto starts = std::vector<std::string>();
+  for (const auto& line : j)
+    if (line.ends_with(":Start")) starts.push_back(line);
+  EXPECT_EQ(starts, (Journal{"off:Start", "hidden:Start", "new:Start"}));
 }
 
 TEST(World, QueriesFollowHierarchyOrderAndSkipInactive) {
