@@ -20,6 +20,7 @@
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/Preferences.h"
 
 namespace bench {
 
@@ -37,24 +38,31 @@ class FirstLevelRun {
   }
   ~FirstLevelRun() {
     platform::DataDir::ClearOverride();
+    platform::Preferences::Reload();
     std::filesystem::remove_all(dir_);
   }
 
   // Resets everything a run reads, then loads the level into `world` (made current) and
   // steps its first frame.
-  void Start(platform::World& world) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    platform::DataDir::Override(dir_);
-    platform::Input::Reset();
-    platform::Time::Reset();
-    platform::Random::Seed(kSeed);
-    platform::Application::ResetQuit();
-    world.MakeCurrent();
-    platform::Systems::Install(world);
-    platform::SceneList::LoadFile(platform::AssetDir::File("scenes/mowing.json").string());
+  void Start(platform::World& world) { StartFile(world, platform::AssetDir::File("scenes/mowing.json").string()); }
+
+  // The same for the scene of a build index (levels from 1); a negative index counts
+  // from the end of the build, -1 being its last level.
+  void StartScene(platform::World& world, int buildIndex) {
+    Reset(world);
+    if (buildIndex < 0) buildIndex += platform::SceneList::Count();
+    platform::SceneList::Load(buildIndex);
     world.Step(kFrame);
   }
+
+  // The same for a scene file by path.
+  void StartFile(platform::World& world, const std::string& path) {
+    Reset(world);
+    platform::SceneList::LoadFile(path);
+    world.Step(kFrame);
+  }
+
+  const std::filesystem::path& Dir() const { return dir_; }
 
   // The q-quantile (0..1) of `v`, nearest rank; 0 for no samples.
   static double Percentile(std::vector<double> v, double q) {
@@ -65,6 +73,19 @@ class FirstLevelRun {
   }
 
  private:
+  void Reset(platform::World& world) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    platform::DataDir::Override(dir_);
+    platform::Preferences::Reload();  // the last run's are in memory still
+    platform::Input::Reset();
+    platform::Time::Reset();
+    platform::Random::Seed(kSeed);
+    platform::Application::ResetQuit();
+    world.MakeCurrent();
+    platform::Systems::Install(world);
+  }
+
   std::filesystem::path dir_;
 };
 

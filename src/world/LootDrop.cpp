@@ -55,8 +55,13 @@ void LootDrop::Fly() {
   Vector3 aim{p.x, p.y + offset, p.z};
   Owner().SetPosition(Vector3::MoveTowards(Owner().Position(), aim, speed * Time::DeltaTime()));
   if (Vector3::Distance(Owner().Position(), aim) < 0.1f) {
-    if (auto* bag = target->FindInParents<TakerLoot>()) bag->OnCompleteToAddList(Owner());
+    TakerLoot* bag = target->FindInParents<TakerLoot>();
+    if (bag) bag->OnCompleteToAddList(Owner());
     target = nullptr;
+    // Stacked, the piece has nothing left to do in a frame: the bag carries it, a container
+    // or the level's end takes it, and with its collider off no bag can aim it again. Off,
+    // it costs the frame nothing however high the stack grows.
+    if (bag && !bag->listObjects.empty() && bag->listObjects.back().Get() == &Owner()) SetEnabled(false);
   }
 }
 

@@ -37,7 +37,11 @@ TEST(CutToBag, DrivingOverTheFieldFillsTheBag) {
   EXPECT_GT(bag->listObjects.size(), 0u);
   int value = bag->TakeCountMoney();
   EXPECT_EQ(value, static_cast<int>(bag->listObjects.size())) << "grass level 1: one per piece";
-  for (const auto& piece : bag->listObjects) EXPECT_TRUE(piece->Parent() && piece->Parent()->Parent() == &bag->Owner());
+  for (const auto& piece : bag->listObjects) {
+    EXPECT_TRUE(piece->Parent() && piece->Parent()->Parent() == &bag->Owner());
+    // Carried, a piece is the bag's to move: its own behaviour is off the frame.
+    EXPECT_FALSE(piece->Get<LootDrop>()->Enabled());
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // A game behaviour: a component that the world calls at the moments of the frame
 // (first frame, physics step, update, late update), on trigger and body contacts and on
 // the application's pause, focus and quit. It can run timed routines.
+#include <array>
+#include <cstdint>
 #include <functional>
 
 #include "platform/core/Component.h"
@@ -26,11 +28,9 @@ class Behaviour : public Component {
 
   bool Started() const { return started_; }
 
-  // Frame handlers; see ARCHITECTURE "The frame" for their order.
+  // Frame handlers; see ARCHITECTURE "The frame" for their order. OnPhysicsStep, OnUpdate
+  // and OnLateUpdate are declared below, private: a class overrides those it uses.
   virtual void OnStart() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
   // `other` is the collider of the other side.
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerStay(Collider& /*other*/) {}
@@ -42,8 +42,25 @@ class Behaviour : public Component {
 
  private:
   friend class World;
+  // The world's dispatch lists, in creation order: every behaviour, and the behaviours of
+  // each per-frame handler.
+  enum DispatchList : uint8_t { kAllBehaviours, kPhysicsStepList, kUpdateList, kLateUpdateList, kDispatchLists };
+
+  // These defaults are only ever run by the world, on the first call: running tells it that
+  // the class does not handle that moment, and it stops calling the behaviour for it. An
+  // override is called as long as the behaviour lives; being private, a default cannot be
+  // run from an override, so a class that handles the moment never looks like one that
+  // does not.
+  virtual void OnPhysicsStep() { NotHandled(kPhysicsStepList); }
+  virtual void OnUpdate() { NotHandled(kUpdateList); }
+  virtual void OnLateUpdate() { NotHandled(kLateUpdateList); }
+  void NotHandled(DispatchList list);
+
+  uint64_t creation_ = 0;   // place in the world's lists, which are sorted by it
+  uint8_t notHandled_ = 0;  // bit per DispatchList found to be a default
+  bool resting_ = false;    // inactive or disabled: off the per-frame lists until enabled
   bool started_ = false;
-  bool startQueued_ = false;
+  bool waitingStart_ = false;  // in the world's list of those that could not start yet
 };
 
 }  // namespace platform

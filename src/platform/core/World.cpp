@@ -70,7 +70,8 @@ void World::CreateComponent(Component& c) {
   if (c.created_) return;
   c.created_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-    behaviours_.push_back(b);
+    b->creation_ = ++creations_;
+    for (auto& list : dispatch_) list.push_back({b->creation_, b});
     startQueue_.push_back(b->Id());
   }
   c.OnCreate();
@@ -80,6 +81,10 @@ void World::CreateComponent(Component& c) {
 void World::EnableComponent(Component& c) {
   if (c.live_ || c.destroying_) return;
   c.live_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (b->resting_) Wake(*b);
+    if (b->waitingStart_) waitingWoken_ = true;
+  }
   c.OnEnable();
 }
 
@@ -158,9 +163,8 @@ void World::DestroyComponentNow(Component& c) {
   DisableComponent(c);
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     routines_.StopAll(*b);
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-    if (it != behaviours_.end()) *it = nullptr;
-    behavioursDirty_ = true;
+    for (size_t list = 0; list < dispatch_.size(); ++list) DropFromDispatch(*b, static_cast<Behaviour::DispatchList>(list));
+    if (b->waitingStart_) waitingWoken_ = true;  // the next start pass sweeps its id out
   }
   if (c.created_) c.OnDestroy();
 }
@@ -241,9 +245,66 @@ void World::DestroyTrees(std::vector<SceneObject*> trees) {
   for (SceneObject* r : trees) Delete(*r);
 }
 
+namespace {
+template <class List>
+auto FindDispatched(List& v, uint64_t creation) {
+  return std::lower_bound(v.begin(), v.end(), creation, [](const auto& e, uint64_t c) { return e.creation < c; });
+}
+}  // namespace
+
+void World::DropFromDispatch(Behaviour& b, Behaviour::DispatchList list) {
+  auto& v = dispatch_[list];
+  auto it = FindDispatched(v, b.creation_);
+  if (it != v.end() && it->b == &b) {
+    it->b = nullptr;
+    behavioursDirty_ = true;
+  }
+}
+
+void Behaviour::NotHandled(DispatchList list) {
+  notHandled_ |= static_cast<uint8_t>(1u << list);
+  GetWorld().DropFromDispatch(*this, list);
+}
+
+void World::Rest(Behaviour& b) {
+  b.resting_ = true;
+  for (auto list : {Behaviour::kPhysicsStepList, Behaviour::kUpdateList, Behaviour::kLateUpdateList})
+    DropFromDispatch(b, list);
+}
+
+void World::Wake(Behaviour& b) {
+  b.resting_ = false;
+  for (auto list : {Behaviour::kPhysicsStepList, Behaviour::kUpdateList, Behaviour::kLateUpdateList}) {
+    if (b.notHandled_ & (1u << list)) continue;
+    auto& v = dispatch_[list];
+    auto it = FindDispatched(v, b.creation_);
+    if (it != v.end() && it->creation == b.creation_) {
+      it->b = &b;  // its place is still there, not compacted yet
+      continue;
+    }
+    size_t at = static_cast<size_t>(it - v.begin());
+    v.insert(it, {b.creation_, &b});
+    // Back in the list during its pass: the entries behind it moved up one. If it comes
+    // before the entry being called it was already passed, as it would have been had it
+    // never left; after, it is called in this pass.
+    if (passList_ == list) {
+      if (at <= passIndex_) ++passIndex_;
+      ++passEnd_;
+    }
+  }
+}
+
+size_t World::FrameHandlerCount() const {
+  size_t n = 0;
+  for (auto list : {Behaviour::kPhysicsStepList, Behaviour::kUpdateList, Behaviour::kLateUpdateList})
+    for (const auto& e : dispatch_[list]) n += e.b != nullptr;
+  return n;
+}
+
 void World::CompactBehaviours() {
-  if (!behavioursDirty_) return;
-  std::erase(behaviours_, nullptr);
+  // Never under a pass (a handler unloading the scene, say): its place would shift.
+  if (!behavioursDirty_ || passList_ >= 0) return;
+  for (auto& v : dispatch_) std::erase_if(v, [](const Dispatched& e) { return !e.b; });
   behavioursDirty_ = false;
 }
 
@@ -287,34 +348,51 @@ SceneObject* World::FindByPath(std::string_view path) const {
 }
 
 template <class F>
-void World::ForEachRunning(F&& f) {
-  // Behaviours created during the pass wait for their first frame.
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled()) f(*b);
+void World::ForEachRunning(Behaviour::DispatchList list, F&& f) {
+  // Behaviours created during the pass wait for their first frame. A handler found to be
+  // the default leaves the list from within the call; one found not running leaves it
+  // until it is enabled and active again (its place in creation order is kept).
+  passList_ = list;
+  passEnd_ = dispatch_[list].size();
+  for (passIndex_ = 0; passIndex_ < passEnd_; ++passIndex_) {
+    Behaviour* b = dispatch_[list][passIndex_].b;
+    if (!b) continue;
+    if (!b->IsActiveAndEnabled()) {
+      if (!b->live_ && !b->IsBeingDestroyed()) Rest(*b);
+      continue;
+    }
+    if (b->started_) f(*b);
   }
+  passList_ = -1;
 }
 
 void World::RunStarts() {
-  // Starts may create objects whose starts also run in this pass.
-  while (!startQueue_.empty()) {
-    auto queue = std::move(startQueue_);
+  // Starts may create objects whose starts also run in this pass. Behaviours that could
+  // not start yet wait, oldest first, ahead of the new ones; they are looked at again only
+  // once one of them has been enabled since (until then none of them can start), so a
+  // crowd of them (pool copies, hidden panels) costs a frame nothing.
+  while (true) {
+    const bool scanWaiting = waitingWoken_ && !waitingStarts_.empty();
+    waitingWoken_ = false;
+    if (startQueue_.empty() && !scanWaiting) break;
+    std::vector<ObjectId> queue;
+    if (scanWaiting) queue.swap(waitingStarts_);
+    queue.insert(queue.end(), startQueue_.begin(), startQueue_.end());
     startQueue_.clear();
-    std::vector<ObjectId> waiting;
     bool ranAny = false;
     for (ObjectId id : queue) {
       auto* b = static_cast<Behaviour*>(Object::Resolve(id));
       if (!b || b->destroying_ || b->started_) continue;
       if (!b->IsActiveAndEnabled()) {
-        waiting.push_back(id);  // starts once it is enabled and active
+        waitingStarts_.push_back(id);  // starts once it is enabled and active
+        b->waitingStart_ = true;
         continue;
       }
+      b->waitingStart_ = false;
       b->started_ = true;
       ranAny = true;
       b->OnStart();
     }
-    startQueue_.insert(startQueue_.begin(), waiting.begin(), waiting.end());
     if (!ranAny) break;
   }
 }
@@ -331,7 +409,7 @@ void World::Step(float unscaledDelta) {
   int steps = 0;
   while (physicsAccumulator_ + 1e-6 >= fixed && steps < maxPhysicsStepsPerFrame) {
     Time::EnterPhysicsStep(true);
-    ForEachRunning([](Behaviour& b) { b.OnPhysicsStep(); });
+    ForEachRunning(Behaviour::kPhysicsStepList, [](Behaviour& b) { b.OnPhysicsStep(); });
     for (auto& s : systems_) s->OnPhysicsWorldStep(fixed);
     Time::EnterPhysicsStep(false);
     physicsAccumulator_ -= fixed;
@@ -342,10 +420,10 @@ void World::Step(float unscaledDelta) {
   lastPhysicsSteps_ = steps;
 
   RunStarts();  // objects spawned during the physics steps start before their first update
-  ForEachRunning([](Behaviour& b) { b.OnUpdate(); });
+  ForEachRunning(Behaviour::kUpdateList, [](Behaviour& b) { b.OnUpdate(); });
   routines_.ResumeDue();
   for (auto& s : systems_) s->OnAnimate(Time::DeltaTime());
-  ForEachRunning([](Behaviour& b) { b.OnLateUpdate(); });
+  ForEachRunning(Behaviour::kLateUpdateList, [](Behaviour& b) { b.OnLateUpdate(); });
   for (auto& s : systems_) s->OnRender();
   for (auto& s : systems_) s->OnOverlay();
   for (auto& s : systems_) s->OnPresent();
@@ -362,18 +440,21 @@ void World::Step(float unscaledDelta) {
 void World::AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
 
 void World::SendPause(bool paused) {
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]; b && b->IsActiveAndEnabled()) b->OnAppPause(paused);
+  const auto& all = dispatch_[Behaviour::kAllBehaviours];
+  for (size_t i = 0; i < all.size(); ++i)
+    if (Behaviour* b = all[i].b; b && b->IsActiveAndEnabled()) b->OnAppPause(paused);
 }
 
 void World::SendFocus(bool focused) {
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]; b && b->IsActiveAndEnabled()) b->OnAppFocus(focused);
+  const auto& all = dispatch_[Behaviour::kAllBehaviours];
+  for (size_t i = 0; i < all.size(); ++i)
+    if (Behaviour* b = all[i].b; b && b->IsActiveAndEnabled()) b->OnAppFocus(focused);
 }
 
 void World::SendQuit() {
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]; b && b->IsActiveAndEnabled()) b->OnAppQuit();
+  const auto& all = dispatch_[Behaviour::kAllBehaviours];
+  for (size_t i = 0; i < all.size(); ++i)
+    if (Behaviour* b = all[i].b; b && b->IsActiveAndEnabled()) b->OnAppQuit();
 }
 
 void World::AddSystem(std::unique_ptr<FrameSystem> system) { systems_.push_back(std::move(system)); }

@@ -2,6 +2,7 @@
 // The running scene: owns every scene object, runs the frame in the fixed order of the
 // house plan, and defers destruction and scene loads to the end of the frame.
 // One game thread; one current world (the one most recently made current).
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,10 @@ class World {
   // Physics steps run in the last frame (for tests and statistics).
   int LastPhysicsSteps() const { return lastPhysicsSteps_; }
   size_t ObjectCount() const { return objectCount_; }
+  // Per-frame handlers (physics step, update, late update) the world still calls, each
+  // behaviour counted once per handler it has; one whose class does not override a handler
+  // leaves that count after its first frame (for tests and statistics).
+  size_t FrameHandlerCount() const;
   // The watched objects (SceneObject::AddWatch) whose placement, parent or layer changed,
   // or that were marked for destruction, since the last call; each once, in the order of
   // their first change. Ids of objects freed since may be among them.
@@ -79,6 +84,7 @@ class World {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class Behaviour;
   SceneObject& NewObject(std::string name, SceneObject* parent, bool born);
   void CreateComponent(Component& c);
   void EnableComponent(Component& c);
@@ -92,13 +98,32 @@ class World {
   void ProcessDestroyQueue();
   void RunStarts();
   void CompactBehaviours();
+  void DropFromDispatch(Behaviour& b, Behaviour::DispatchList list);
+  void Rest(Behaviour& b);
+  void Wake(Behaviour& b);
   template <class F>
-  void ForEachRunning(F&& f);
+  void ForEachRunning(Behaviour::DispatchList list, F&& f);
   void Unlink(SceneObject& o);
 
   std::vector<SceneObject*> roots_;
-  std::vector<Behaviour*> behaviours_;  // dispatch order = creation order; null = gone
-  std::vector<ObjectId> startQueue_;
+  // Per Behaviour::DispatchList, sorted by creation; a null behaviour is one that left (gone,
+  // found not to handle that moment, or resting) and is compacted away after the frame.
+  // The per-frame lists hold only behaviours that may run: a disabled or inactive one
+  // costs a frame nothing, however many there are (a stack of carried loot, say).
+  struct Dispatched {
+    uint64_t creation;
+    Behaviour* b;
+  };
+  std::array<std::vector<Dispatched>, Behaviour::kDispatchLists> dispatch_;
+  uint64_t creations_ = 0;
+  // The per-frame pass under way: its list, the entry being called, its end. A behaviour
+  // that comes back into the list during the pass moves them.
+  int passList_ = -1;
+  size_t passIndex_ = 0;
+  size_t passEnd_ = 0;
+  std::vector<ObjectId> startQueue_;     // created since the last start pass
+  std::vector<ObjectId> waitingStarts_;  // could not start yet, in the order they were queued
+  bool waitingWoken_ = false;            // one of them was enabled since
   std::vector<ObjectId> destroyQueue_;
   std::vector<ObjectId> watchedChanges_;
   std::vector<std::function<void()>> endOfFrame_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
 #include "support/Recorder.h"
 #include "platform/core/Time.h"
 #include "support/SceneHarness.h"
@@ -243,6 +246,40 @@ TEST(World, DisabledBehaviourStartsOnlyOnceEnabled) {
   EXPECT_EQ(j, (Journal{"o:Enable", "o:Start", "o:PhysicsStep", "o:Update", "o:LateUpdate"}));
 }
 
+// Behaviours that could not start wait, oldest first, ahead of newer ones: enabled during a
+// frame (here with another object's creation and with an inactive one's activation), each
+// starts at the next start pass in the order it was made.
+TEST(World, WaitingBehavioursStartOnceEnabledOldestFirst) {
+  struct Switch : Behaviour {
+    std::function<void()> act;
+    void OnUpdate() override {
+      if (act) act();
+      act = nullptr;
+    }
+  };
+  Journal j;
+  SceneHarness h(kStep);
+  auto& off = h.Make("off");
+  off.Add<Recorder>(&j).SetEnabled(false);
+  auto& hidden = h.Make("hidden");
+  hidden.Add<Recorder>(&j);
+  hidden.SetActive(false);
+  auto& sw = h.Make("switch").Add<Switch>();
+  for (int f = 0; f < 3; ++f) h.Step();  // they wait, frame after frame
+  j.clear();
+  sw.act = [&] {
+    h.Make("new").Add<Recorder>(&j);
+    hidden.SetActive(true);
+    off.Get<Recorder>()->SetEnabled(true);
+  };
+  h.Step();
+  h.Step();
+  auto starts = std::vector<std::string>();
+  for (const auto& line : j)
+    if (line.ends_with(":Start")) starts.push_back(line);
+  EXPECT_EQ(starts, (Journal{"off:Start", "hidden:Start", "new:Start"}));
+}
+
 TEST(World, QueriesFollowHierarchyOrderAndSkipInactive) {
   Journal j;
   SceneHarness h;
@@ -297,6 +334,124 @@ TEST(World, PlacementComposesThroughParents) {
   child.SetParent(nullptr);
   EXPECT_NEAR(child.Position().y, 5, 1e-5);
   EXPECT_NEAR(child.LocalScale().x, 2, 1e-5);
+}
+
+// Per-frame handlers reach the classes that override them, inherited overrides included,
+// in creation order; a behaviour that overrides none of them is left out of every frame
+// handler list after its first frame, even when it sits between ones that are called.
+TEST(World, FrameHandlersReachOnlyTheClassesThatOverrideThem) {
+  struct Note : Behaviour {
+    Journal* j = nullptr;
+    void Write(const char* what) { j->push_back(Owner().Name() + ":" + what); }
+  };
+  struct All : Note {
+    void OnPhysicsStep() override { Write("P"); }
+    void OnUpdate() override { Write("U"); }
+    void OnLateUpdate() override { Write("L"); }
+  };
+  struct OnlyUpdate : Note {
+    void OnUpdate() override { Write("U"); }
+  };
+  struct InheritsUpdate : OnlyUpdate {};
+  struct OnlyLate : Note {
+    void OnLateUpdate() override { Write("L"); }
+  };
+  struct Idle : Note {
+    void OnStart() override { Write("Start"); }
+  };
+  Journal j;
+  SceneHarness h(kStep);
+  auto add = [&](auto type, const char* name) { h.Make(name).Add<typename decltype(type)::type>().j = &j; };
+  add(std::type_identity<Idle>{}, "idle0");
+  add(std::type_identity<All>{}, "all");
+  add(std::type_identity<Idle>{}, "idle1");
+  add(std::type_identity<OnlyUpdate>{}, "update");
+  add(std::type_identity<InheritsUpdate>{}, "inherits");
+  add(std::type_identity<OnlyLate>{}, "late");
+  add(std::type_identity<Idle>{}, "idle2");
+  const Journal inOrder{"all:P", "all:U", "update:U", "inherits:U", "all:L", "late:L"};
+  h.Step();
+  EXPECT_EQ(j, (Journal{"idle0:Start", "idle1:Start", "idle2:Start", "all:P", "all:U", "update:U", "inherits:U",
+                        "all:L", "late:L"}));
+  for (int f = 0; f < 3; ++f) {
+    j.clear();
+    h.Step();
+    EXPECT_EQ(j, inOrder) << "frame " << f + 2;
+  }
+  // 3 for "all", 1 each for the others that override; none for the idle three.
+  EXPECT_EQ(h.world().FrameHandlerCount(), 6u);
+}
+
+// Leaving the lists (destruction, handlers found unused) between the compactions at the
+// ends of frames: the right behaviour leaves, nobody is skipped and nothing freed is called.
+TEST(World, BehavioursLeaveTheFrameListsInAnyOrder) {
+  struct Idle : Behaviour {};
+  Journal j;
+  SceneHarness h(kStep);
+  std::vector<SceneObject*> o;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    h.Make(std::string(name) + "-idle").Add<Idle>();
+    o.push_back(&h.Make(name));
+    o.back()->Add<Recorder>(&j);
+  }
+  auto updates = [&] {
+    j.clear();
+    h.Step();
+    Journal u;
+    for (const auto& line : j)
+      if (line.ends_with(":Update")) u.push_back(line.substr(0, line.find(':')));
+    return u;
+  };
+  EXPECT_EQ(updates(), (Journal{"a", "b", "c", "d"}));
+  h.world().Destroy(*o[0]);
+  EXPECT_EQ(updates(), (Journal{"b", "c", "d"}));
+  h.world().Destroy(*o[2]);
+  EXPECT_EQ(updates(), (Journal{"b", "d"}));
+  h.Make("e").Add<Recorder>(&j);
+  EXPECT_EQ(updates(), (Journal{"b", "d", "e"}));
+  h.world().Destroy(*o[1]);
+  h.world().Destroy(*o[3]);
+  EXPECT_EQ(updates(), (Journal{"e"}));
+  EXPECT_EQ(h.world().FrameHandlerCount(), 3u);
+}
+
+// A disabled behaviour is off the frame until enabled again, then back in its place in
+// creation order. Enabled by a handler during a pass, it is called in that pass if it comes
+// after the caller and from the next pass on if it comes before, as if it had never left.
+TEST(World, BehaviourEnabledAgainComesBackInItsPlace) {
+  struct Switch : Behaviour {
+    Journal* j = nullptr;
+    std::vector<Behaviour*> wake;
+    void OnUpdate() override {
+      j->push_back("switch:Update");
+      for (Behaviour* b : wake) b->SetEnabled(true);
+      wake.clear();
+    }
+  };
+  Journal j;
+  SceneHarness h(kStep);
+  auto& early = h.Make("early").Add<Recorder>(&j);
+  auto& sw = h.Make("switch").Add<Switch>();
+  sw.j = &j;
+  auto& late = h.Make("late").Add<Recorder>(&j);
+  h.Step();
+  early.SetEnabled(false);
+  late.SetEnabled(false);
+  h.Step();  // they leave the lists
+  j.clear();
+  h.Step();
+  EXPECT_EQ(j, (Journal{"switch:Update"}));
+  EXPECT_EQ(h.world().FrameHandlerCount(), 1u);
+  sw.wake = {&early, &late};
+  j.clear();
+  h.Step();
+  EXPECT_EQ(j, (Journal{"switch:Update", "early:Enable", "late:Enable", "late:Update", "early:LateUpdate",
+                        "late:LateUpdate"}));
+  j.clear();
+  h.Step();
+  EXPECT_EQ(j, (Journal{"early:PhysicsStep", "late:PhysicsStep", "early:Update", "switch:Update", "late:Update",
+                        "early:LateUpdate", "late:LateUpdate"}));
+  EXPECT_EQ(h.world().FrameHandlerCount(), 7u);
 }
 
 TEST(World, AppNotificationsReachEveryActiveBehaviour) {
