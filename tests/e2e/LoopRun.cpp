@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "collection/CollectionRoom.h"
+#include "gamesupport/StateHash.h"
 #include "collection/CollectionRoomItem.h"
 #include "grass/Cutter.h"
 #include "platform/core/SceneObject.h"
@@ -94,24 +95,6 @@ Progress ReadProgress(World& world) {
 
 namespace {
 
-// FNV-1a, 64 bits.
-struct Fnv {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  void Int(int64_t v) { Bytes(&v, sizeof v); }
-  void Text(const std::string& s) {
-    Int(static_cast<int64_t>(s.size()));
-    Bytes(s.data(), s.size());
-  }
-  void Ints(const std::vector<int>& v) {
-    Int(static_cast<int64_t>(v.size()));
-    for (int i : v) Int(i);
-  }
-};
-
 // In one read: the save files of a large level are tens of megabytes.
 std::string ReadAll(const std::filesystem::path& file) {
   std::string bytes(std::filesystem::file_size(file), '\0');
@@ -124,7 +107,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 }  // namespace
 
 uint64_t EndStateHash(GameHarness& h) {
-  Fnv f;
+  StateHash f;
   for (const char* key : {"Index_Level", "MaxLvlGrass", "FinishAll", "level_count"}) {
     f.Text(key);
     f.Int(Pref(key));

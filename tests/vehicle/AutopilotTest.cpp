@@ -14,26 +14,15 @@
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
 #include "gamesupport/GameHarness.h"
+#include "gamesupport/StateHash.h"
 #include "ui/UIManager.h"
 #include "world/TakerLoot.h"
 
 namespace platform::testing {
 namespace {
 
-// FNV-1a over the observable end state: every field's cut list in order, the bag's
-// stack and the vehicle's place.
-struct StateHash {
-  uint64_t h = 1469598103934665603ull;
-  void Add(const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Add(const T& v) {
-    Add(&v, sizeof v);
-  }
-};
-
+// The observable end state: every field's cut list in order, the bag's stack and the
+// vehicle's place.
 uint64_t RunAutopilot(uint64_t seed, float seconds, int* cutOut) {
   GameHarness h(1.0f / 60.0f, seed);
   SceneList::LoadFile(AssetDir::File("scenes/mowing.json").string());
