@@ -234,13 +234,6 @@ class Decoder {
   }
 };
 
-template <class... F>
-struct Overload : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
-
 template <class T>
 platform::Result<T> Decode(const NrbfDocument& doc) {
   using Schema = SaveRecordSchema<T>;

@@ -81,13 +81,6 @@ class Writer {
   static std::vector<float> Floats(const SColor& c) { return {c.r, c.g, c.b, c.a}; }
 };
 
-template <class... F>
-struct Overload : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
-
 template <class T>
 std::string Dump(const T& r) {
   Writer w(SaveRecordSchema<T>::kKind);

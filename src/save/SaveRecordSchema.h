@@ -21,6 +21,14 @@ using SaveMember = std::variant<int32_t R::*, bool R::*, std::vector<int32_t> R:
                                 std::vector<SerializableTypes::SVector2> R::*,
                                 std::vector<SerializableTypes::SColor> R::*>;
 
+// One lambda per member kind, for std::visit over a SaveMember.
+template <class... F>
+struct Overload : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overload(F...) -> Overload<F...>;
+
 template <class R>
 struct SaveField {
   std::string_view name;
