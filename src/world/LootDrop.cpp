@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "world/PopOut.h"
 #include "world/TakerLoot.h"
 
 using namespace platform;
@@ -25,15 +26,9 @@ void LootDrop::SetColorCoast(Color color, int coast) {
 
 void LootDrop::OnStart() {
   startPosition = Owner().Position();
-  float r = Random::Float(2.0f, 3.0f);
-  velocity = velocity * r;
-  velocity.x += Random::Float(-1.0f, 1.0f);
-  velocity.z += 1;
+  velocity = PopOut::Kick(velocity, 2.0f, 3.0f);
   rb = Get<RigidBody>();
-  if (rb) {
-    rb->SetUseGravity(false);
-    rb->SetKinematic(true);
-  }
+  PopOut::HoldForFlight(rb.Get());
 }
 
 void LootDrop::OnUpdate() {

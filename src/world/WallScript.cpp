@@ -9,6 +9,7 @@
 #include "platform/tween/Tween.h"
 #include "ui/UIManager.h"
 #include "world/LootCoast.h"
+#include "world/PopOut.h"
 
 using namespace platform;
 
@@ -31,16 +32,10 @@ void LimitSpin(RigidBody& body) {
 void WallScript::Describe(Fields& f) { f.Field("textCoast", textCoast); }
 
 void WallScript::OnStart() {
-  float r = Random::Float(3.0f, 6.0f);
-  velocity = velocity * r;
-  velocity.x += Random::Float(-1.0f, 1.0f);
-  // A fixed push along world z, as loot pieces get; only x is scattered.
-  velocity.z += 1;
+  // Bricks fly harder than loot: up to twice its kick.
+  velocity = PopOut::Kick(velocity, 3.0f, 6.0f);
   rb = Get<RigidBody>();
-  if (rb) {
-    rb->SetUseGravity(false);
-    rb->SetKinematic(true);
-  }
+  PopOut::HoldForFlight(rb.Get());
   destroySound = Get<AudioSource>();
 }
 
