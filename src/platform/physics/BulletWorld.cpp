@@ -42,28 +42,6 @@ bool WantPair(const ProxyInfo& a, const ProxyInfo& b, const LayerMatrix& layers)
   return (a.trigger || b.trigger) && (a.moving || b.moving);
 }
 
-// A static trigger and a sleeping body cannot change how they overlap until one of them
-// moves: a step neither measures such a pair nor clears its contacts, so a resting piece
-// lying in a field's trigger costs nothing and the field still hears it. A sleeping body
-// that is moved or touched wakes; a static trigger that is placed is marked as jumped.
-bool Frozen(const btCollisionObject& o0, const btCollisionObject& o1) {
-  const ProxyInfo* a = InfoOf(&o0);
-  const ProxyInfo* b = InfoOf(&o1);
-  if (!a || !b) return false;
-  auto still = [](const ProxyInfo& t, const ProxyInfo& other, const btCollisionObject& otherObject) {
-    return t.trigger && !t.moving && !t.jumped && other.dynamic && !otherObject.isActive();
-  };
-  return still(*a, *b, o1) || still(*b, *a, o0);
-}
-
-class Dispatcher : public btCollisionDispatcher {
- public:
-  using btCollisionDispatcher::btCollisionDispatcher;
-  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    return !Frozen(*a, *b) && btCollisionDispatcher::needsCollision(a, b);
-  }
-};
-
 class PairFilter : public btOverlapFilterCallback {
  public:
   explicit PairFilter(const LayerMatrix& layers) : layers_(layers) {}
@@ -110,7 +88,7 @@ constexpr float kMinMass = 1e-4f;
 
 BulletWorld::BulletWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<Dispatcher>(config_.get())),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -308,17 +286,12 @@ void BulletWorld::Attach(ColliderProxy& p, BodyProxy* body) {
   // Static solids sleep (Bullet's default); triggers and carried colliders stay awake so
   // that their pairs are looked at every step.
   if (p.moving || p.trigger) obj.forceActivationState(DISABLE_DEACTIVATION);
-  if (p.trigger && !p.moving) MarkJumped(p);
   if (!p.trigger) WakeTouching(obj);
 }
 
 void BulletWorld::Detach(ColliderProxy& p) {
   if (p.object) {
     if (!p.trigger) WakeTouching(*p.object);  // what rested on it falls
-    if (p.jumped) {
-      p.jumped = false;
-      std::erase(jumpedTriggers_, &p);
-    }
     world_->removeRigidBody(p.object.get());
     p.object.reset();
   }
@@ -339,13 +312,6 @@ void BulletWorld::Place(ColliderProxy& p) {
   if (!p.moving) obj.setInterpolationWorldTransform(t);
   world_->updateSingleAabb(&obj);
   if (!p.moving && !p.trigger) WakeTouching(obj);
-  if (!p.moving && p.trigger) MarkJumped(p);
-}
-
-void BulletWorld::MarkJumped(ColliderProxy& p) {
-  if (p.jumped) return;
-  p.jumped = true;
-  jumpedTriggers_.push_back(&p);
 }
 
 void BulletWorld::RebuildCompound(BodyProxy& b) {
@@ -556,11 +522,9 @@ void BulletWorld::Step(float dt) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const ProxyInfo* a = InfoOf(m->getBody0());
     const ProxyInfo* b = InfoOf(m->getBody1());
-    if (((a && a->trigger) || (b && b->trigger)) && !Frozen(*m->getBody0(), *m->getBody1())) m->clearManifold();
+    if ((a && a->trigger) || (b && b->trigger)) m->clearManifold();
   }
   world_->stepSimulation(dt, 0);
-  for (ColliderProxy* p : jumpedTriggers_) p->jumped = false;
-  jumpedTriggers_.clear();
 }
 
 void BulletWorld::WriteBack() {
@@ -732,7 +696,6 @@ void BulletWorld::SetLayerCollision(int a, int b, bool collide) {
       world_->removeRigidBody(p->object.get());
       world_->addRigidBody(p->object.get(), GroupOf(p->layer), -1);
       if (p->moving || p->trigger) p->object->forceActivationState(DISABLE_DEACTIVATION);
-      if (p->trigger && !p->moving) MarkJumped(*p);
     }
   for (auto& b : bodies_) ApplyBodySettings(*b);
 }

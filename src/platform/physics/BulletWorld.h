@@ -89,7 +89,6 @@ class BulletWorld {
   void Place(ColliderProxy& p);
   void RebuildCompound(BodyProxy& b);
   void WakeTouching(const btCollisionObject& object);
-  void MarkJumped(ColliderProxy& p);
   void Watch(ProxyInfo& p, SceneObject& o);
   void Unwatch(ProxyInfo& p, SceneObject& o);
   void MarkChanged(const SceneObject& o);
@@ -109,7 +108,6 @@ class BulletWorld {
   std::vector<ObjectId> changes_;
   std::vector<ColliderProxy*> dirtyColliders_;
   std::vector<BodyProxy*> dirtyBodies_;
-  std::vector<ColliderProxy*> jumpedTriggers_;  // placed since the last step
   LayerMatrix layers_;
   Vector3 gravity_{0, -9.81f, 0};
 };

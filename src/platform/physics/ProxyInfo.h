@@ -14,9 +14,6 @@ struct ProxyInfo {
   bool dynamic = false;  // simulated by the solver
   // The body it moves with: pairs within one body never meet.
   const void* owner = nullptr;
-  // A static trigger placed since the last step: its pairs with sleeping bodies are
-  // measured again in the next one.
-  bool jumped = false;
   bool dirty = false;    // listed for the next sync
   bool watched = false;  // its object's changes reach us (SceneObject::AddWatch)
 };
