@@ -321,5 +321,50 @@ TEST(PhysicsTriggers, SceneUnloadInsideAHandlerKeepsTheKeptSideBalanced) {
   }
 }
 
+
+// Loose loot lies in a field's static trigger for a minute and sleeps there: the pair is
+// not measured while both sleep, yet the field must go on hearing the piece every step, a
+// field moved by code must find it, and a moving trigger (a bag) must still catch it.
+TEST(PhysicsTriggers, ASleepingBodyInAStaticTriggerStaysInsideAndIsFoundByMovingTriggers) {
+  Journal j;
+  SceneHarness h(kStep);
+  MakeGround(h);
+  auto& field = h.Make("field");
+  field.SetPosition({0, 0.25f, 0});
+  AddBox(field, {4, 0.5f, 4}, true);
+  field.Add<ContactLog>(&j);
+  auto& coin = h.Make("coin");
+  coin.SetPosition({0.5f, 0.3f, 0});
+  AddBox(coin, {0.3f, 0.14f, 0.3f});
+  auto& rb = coin.Add<RigidBody>();
+  h.StepSeconds(4);
+  ASSERT_TRUE(rb.IsSleeping());
+  j.clear();
+  h.Step(20);
+  EXPECT_EQ(j, Journal(20, "field:Stay:coin"));
+
+  field.SetPosition({20, 0.25f, 0});
+  h.Step(2);
+  field.SetPosition({0, 0.25f, 0});
+  h.Step(2);
+  EXPECT_EQ(j.size() > 20 ? Journal(j.begin() + 20, j.end()) : Journal{},
+            (Journal{"field:Leave:coin", "field:Enter:coin", "field:Stay:coin"}));
+
+  j.clear();
+  auto& bag = h.Make("bag");
+  bag.SetPosition({-5, 0.3f, 0});
+  AddSphere(bag, 0.5f, true);
+  AddKinematic(bag);
+  bag.Add<ContactLog>(&j);
+  for (int k = 0; k < 12; ++k) {
+    bag.SetPosition({-5 + 0.5f * static_cast<float>(k), 0.3f, 0});
+    h.Step();
+  }
+  EXPECT_EQ(Count(Of(j, "bag"), "bag:Enter:coin"), 1);
+  EXPECT_EQ(Count(Of(j, "bag"), "bag:Leave:coin"), 0);
+  EXPECT_EQ(Count(j, "field:Leave:coin"), 0);
+  EXPECT_NEAR(coin.Position().x, 0.5f, 0.05f) << "a trigger does not push";
+}
+
 }  // namespace
 }  // namespace platform::testing
