@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -33,25 +32,28 @@ namespace {
 // never depends on the machine's locale. `value` is positive and below 10,000 here.
 std::string TwoDecimals(float value) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, 6);
-  if (ec != std::errc()) return "0.00";
-  // buf = "d.dddddde[+-]XX": seven digits and a decimal exponent.
+  const std::to_chars_result written =
+      std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, 6);
+  if (written.ec != std::errc()) return "0.00";
+  const char* const end = written.ptr;
+  // [buf, end) = "d.dddddde[+-]XX": seven digits and a decimal exponent. Nothing past
+  // `end` was written (to_chars adds no terminator), so every read stays inside it.
+  const char* const e = std::find(static_cast<const char*>(buf), end, 'e');
   int64_t mantissa = 0;
-  for (const char* p = buf; p < end && *p != 'e'; ++p)
+  for (const char* p = buf; p < e; ++p)
     if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + (*p - '0');
-  const char* e = buf;
-  while (e < end && *e != 'e') ++e;
-  int exponent = e < end ? std::atoi(e + 1) : 0;
-  // value = mantissa * 10^(exponent - 6); hundredths = mantissa * 10^(exponent - 4).
-  int shift = exponent - 4;
-  int64_t hundredths = mantissa;
-  if (shift >= 0) {
-    for (int i = 0; i < shift; ++i) hundredths *= 10;
-  } else {
-    int64_t div = 1;
-    for (int i = 0; i < -shift && i < 18; ++i) div *= 10;
-    hundredths = (mantissa + div / 2) / div;
+  int exponent = 0;
+  if (e < end) {
+    const char* digits = e + 1;
+    if (digits < end && *digits == '+') ++digits;  // from_chars takes a '-' but no '+'
+    if (std::from_chars(digits, end, exponent).ec != std::errc()) return "0.00";
   }
+  // value = mantissa * 10^(exponent - 6); hundredths = mantissa * 10^(exponent - 4).
+  // Values here are below 10,000 (exponent <= 3), so the product stays in range.
+  const int shift = std::clamp(exponent - 4, -18, 0);
+  int64_t div = 1;
+  for (int i = 0; i < -shift; ++i) div *= 10;
+  const int64_t hundredths = (mantissa + div / 2) / div;
   std::string frac = std::to_string(hundredths % 100);
   if (frac.size() < 2) frac.insert(0, 1, '0');
   return std::to_string(hundredths / 100) + "." + frac;

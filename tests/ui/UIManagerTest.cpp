@@ -177,6 +177,24 @@ TEST(UIManagerMoney, BalanceTextsAreTheSameWhateverTheLocale) {
   std::locale::global(saved);
 }
 
+// Leaves digits on the stack below the caller, where the formatter's own buffer will
+// lie: a formatter that reads past what it wrote then picks them up.
+[[gnu::noinline]] void LeaveDigitsOnTheStack() {
+  volatile char junk[4096];
+  for (volatile char& c : junk) c = '9';
+}
+
+TEST(UIManagerMoney, TheTextIsReadOnlyFromWhatTheConversionWrote) {
+  const struct {
+    int balance;
+    const char* text;
+  } cases[] = {{2244, "2.24K"}, {10280, "10.28K"}, {999994, "999.99K"}, {2345678, "2.35M"}, {INT_MAX, "2.15B"}};
+  for (const auto& c : cases) {
+    LeaveDigitsOnTheStack();
+    EXPECT_EQ(UIManager::FormatMoney(c.balance), c.text) << c.balance;
+  }
+}
+
 TEST(UIManagerMoney, QuickPaymentsRunOnePunchAndShowTheFinalBalance) {
   GameHarness h;
   Hud hud(h);
