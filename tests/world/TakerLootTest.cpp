@@ -121,7 +121,9 @@ TEST(TakerLoot, EmptyingSixPiecesLeavesTheCountersOnLayerOne) {
   while (!b.bag->listObjects.empty()) {
     auto batch = b.bag->PullLoot();
     sizes.push_back(batch.size());
-    if (sizes.size() == 1) EXPECT_EQ(batch.front().Get(), pieces.back()) << "last stacked first";
+    if (sizes.size() == 1) {
+      EXPECT_EQ(batch.front().Get(), pieces.back()) << "last stacked first";
+    }
   }
   EXPECT_EQ(sizes, (std::vector<size_t>{3, 2, 1}));
   EXPECT_EQ(b.bag->CountInRow(), 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Ref<T>: the only way one object or component keeps hold of another across frames.
 // It reads as null once its target is destroyed (after the end-of-frame destruction).
+#include <cassert>
 #include <type_traits>
 
 #include "platform/core/Object.h"
@@ -20,8 +21,18 @@ class Ref {
 
   // Null when empty or destroyed.
   T* Get() const { return static_cast<T*>(Object::Resolve(id_)); }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Reaching through an empty or destroyed handle is a fault of the caller; a debug build
+  // stops here, naming the handle's type, instead of crashing later with no message.
+  T* operator->() const {
+    T* target = Get();
+    assert(target && "Ref used while empty or after its target was destroyed");
+    return target;
+  }
+  T& operator*() const {
+    T* target = Get();
+    assert(target && "Ref used while empty or after its target was destroyed");
+    return *target;
+  }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsEmpty() const { return id_.generation == 0; }
   void Reset() { id_ = {}; }

@@ -1,5 +1,6 @@
 #include "platform/fx/FxRandom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {

@@ -1,6 +1,8 @@
 #include "platform/render/RenderModule.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/core/World.h"
 #include "platform/render/Atmosphere.h"

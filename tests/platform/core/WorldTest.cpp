@@ -187,6 +187,18 @@ TEST(World, StaleRefNeverReachesANewObjectInTheSameSlot) {
   EXPECT_TRUE(Ref<SceneObject>(b));
 }
 
+#ifndef NDEBUG
+TEST(WorldDeathTest, ReachingThroughADeadRefStopsADebugBuildWithAMessage) {
+  SceneHarness h;
+  auto& a = h.Make("a");
+  Ref<SceneObject> dead(a);
+  h.world().Destroy(a);
+  h.Step();
+  EXPECT_DEATH((void)dead->Name(), "Ref used while empty or after its target was destroyed");
+  EXPECT_DEATH((void)(*Ref<SceneObject>()).Name(), "Ref used while empty");
+}
+#endif
+
 TEST(World, DeactivationDisablesSubtreeAndStopsUpdates) {
   Journal j;
   SceneHarness h(kStep);

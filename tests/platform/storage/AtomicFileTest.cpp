@@ -40,7 +40,8 @@ TEST(AtomicFile, CrashBeforeRenameLeavesTheOldFileWhole) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     AtomicFile::SetBeforeRenameHook([](const std::filesystem::path&) { _exit(7); });
-    WriteFileAtomic(path, std::string(1 << 20, 'x'));
+    // The hook ends the child before the write can report anything.
+    (void)WriteFileAtomic(path, std::string(1 << 20, 'x'));
     _exit(0);
   }
   int status = 0;
