@@ -41,11 +41,11 @@ void Analytics::OnCreate() {
   instance.Claim(*this);
   KeepAcrossScenes(Owner());
   ServiceClients::GameAnalytics().Initialize();
-  InitAppEvents();
+  InitAppEvents(true);
   level_count = PreferenceKeys::Get(PreferenceKeys::kLevelCount);
 }
 
-void Analytics::InitAppEvents() {
+void Analytics::InitAppEvents(bool atStart) {
   IAppEventsClient& social = ServiceClients::AppEvents();
   if (social.IsInitialized()) {
     social.ActivateApp();
@@ -55,14 +55,15 @@ void Analytics::InitAppEvents() {
   social.Initialize([self] {
     if (self) self->OnInitComplete();
   });
-  Log::Info("Social SDK initialization requested, app id " + social.AppId());
+  // Only the start says so; a resume asks again quietly.
+  if (atStart) Log::Info("Social SDK initialization requested, app id " + social.AppId());
 }
 
 void Analytics::OnInitComplete() { Log::Info("Success Response: OnInitComplete Called"); }
 
 void Analytics::OnAppPause(bool paused) {
   if (paused) return;
-  InitAppEvents();
+  InitAppEvents(false);
 }
 
 void Analytics::LevelStart() {

@@ -34,7 +34,7 @@ class Analytics : public platform::Behaviour {
 
  private:
   void OnInitComplete();
-  void InitAppEvents();
+  void InitAppEvents(bool atStart);
 
   // Reused by every event and never cleared: a level start carries the last finish's "time".
   platform::AnalyticsParameters eventParameters;

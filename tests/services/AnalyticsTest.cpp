@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gamesupport/GameHarness.h"
+#include "platform/core/Log.h"
 #include "platform/scene/SceneList.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/JsonLineFile.h"
@@ -149,6 +150,17 @@ TEST_F(AnalyticsTest, NoSocialEventBeforeItsInitializationCompletesAndNoMobileEv
   h.world().SendPause(true);
   h.world().SendPause(false);
   EXPECT_EQ(Lines(h, "app_events").back()["call"], "activate_app");
+}
+
+TEST_F(AnalyticsTest, OnlyTheStartLogsThatTheSocialServiceWasAskedToStart) {
+  LogCapture log;
+  auto loaded = h.world().System<SceneLoader>()->LoadNow(0);
+  ASSERT_TRUE(loaded);
+  // Back in the app before the service answered: it is asked again, without the line.
+  h.world().SendPause(true);
+  h.world().SendPause(false);
+  EXPECT_EQ(log.Count("Social SDK initialization requested"), 1);
+  EXPECT_EQ(Lines(h, "app_events").front()["call"], "initialize");
 }
 
 TEST_F(AnalyticsTest, TheReporterOutlivesSceneChangesAndAReporterOfALaterSceneLeavesTheSlot) {
