@@ -7,7 +7,9 @@ struct State {
   std::unordered_set<std::string> held, pressed;
   Vector2 pointer;
   bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
+  std::vector<PointerEvent> pointerEvents;
   std::vector<Touch> touches;
+  uint64_t lastSequence = 0;
   int width = 1280, height = 720;
 };
 State& S() {
@@ -22,11 +24,13 @@ Vector2 Input::PointerPosition() { return S().pointer; }
 bool Input::PointerHeld() { return S().pointerHeld; }
 bool Input::PointerPressed() { return S().pointerPressed; }
 bool Input::PointerReleased() { return S().pointerReleased; }
+const std::vector<PointerEvent>& Input::PointerEvents() { return S().pointerEvents; }
 const std::vector<Touch>& Input::Touches() { return S().touches; }
 
 void Input::BeginFrame() {
   S().pressed.clear();
   S().pointerPressed = S().pointerReleased = false;
+  S().pointerEvents.clear();
 }
 
 void Input::SetKey(const std::string& key, bool down) {
@@ -41,6 +45,7 @@ void Input::SetPointer(Vector2 position, bool held) {
   S().pointer = position;
   if (held && !S().pointerHeld) S().pointerPressed = true;
   if (!held && S().pointerHeld) S().pointerReleased = true;
+  if (held != S().pointerHeld) S().pointerEvents.push_back({++S().lastSequence, position, held});
   S().pointerHeld = held;
 }
 
@@ -48,9 +53,11 @@ void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(tou
 
 void Input::Reset() {
   int w = S().width, h = S().height;
+  uint64_t sequence = S().lastSequence;
   S() = State{};
   S().width = w;
   S().height = h;
+  S().lastSequence = sequence;
 }
 
 int Screen::Width() { return S().width; }

@@ -8,6 +8,7 @@
 // Drawing order: world labels (far ones first), then canvases by sortOrder and the order
 // they were enabled, each depth first in sibling order (later siblings on top), then
 // widgets outside any canvas. Hit tests run the same list backwards.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -87,6 +88,7 @@ class UiSystem : public FrameSystem {
   std::vector<int> touchesNow_;
   std::vector<int> touchesEnded_;
   bool mouseHeld_ = false;
+  uint64_t pointerEventsSeen_ = 0;  // Input::PointerEvents() sequence last taken
   bool tabHeld_ = false, returnHeld_ = false, spaceHeld_ = false, escapeHeld_ = false;
   Ref<Button> focused_;
   Ref<Button> hovered_;
