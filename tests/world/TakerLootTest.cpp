@@ -67,6 +67,27 @@ TEST(TakerLoot, StacksSixSlotsPerLayerAndRaisesTheNextLayer) {
   for (SceneObject* p : pieces) EXPECT_NEAR(p->EulerAngles().y, 30.0f, 0.01f);
 }
 
+TEST(TakerLoot, PiecesArrivingWhileThePickSoundPlaysShareItAndALaterPiecePlaysItAgain) {
+  GameHarness h;
+  Bag b(h);
+  AudioSource& pick = *b.bag->Get<AudioSource>();
+  b.bag->OnCompleteToAddList(Piece(h, 1));
+  ASSERT_TRUE(pick.IsPlaying());
+  float heard = 0;
+  for (int piece = 0; piece < 4; ++piece) {  // a burst, a frame apart
+    h.Step();
+    ASSERT_TRUE(pick.IsPlaying()) << "piece " << piece;
+    ASSERT_GT(pick.PlaybackPosition(), heard) << "piece " << piece;
+    heard = pick.PlaybackPosition();
+    b.bag->OnCompleteToAddList(Piece(h, 1));
+    EXPECT_GE(pick.PlaybackPosition(), heard) << "the burst's sound goes on, not from the start again";
+  }
+  for (int frame = 0; frame < 600 && pick.IsPlaying(); ++frame) h.Step();
+  ASSERT_FALSE(pick.IsPlaying()) << "the pick sound ends";
+  b.bag->OnCompleteToAddList(Piece(h, 1));
+  EXPECT_TRUE(pick.IsPlaying()) << "a piece after the sound has ended plays it again";
+}
+
 // The bag's trigger pulls a piece only once it is tagged "Loot" (landed): one still
 // popping out, or anything else in reach, is left where it is.
 TEST(TakerLoot, PullsOnlyPiecesTaggedLoot) {
@@ -121,7 +142,9 @@ TEST(TakerLoot, EmptyingSixPiecesLeavesTheCountersOnLayerOne) {
   while (!b.bag->listObjects.empty()) {
     auto batch = b.bag->PullLoot();
     sizes.push_back(batch.size());
-    if (sizes.size() == 1) EXPECT_EQ(batch.front().Get(), pieces.back()) << "last stacked first";
+    if (sizes.size() == 1) {
+      EXPECT_EQ(batch.front().Get(), pieces.back()) << "last stacked first";
+    }
   }
   EXPECT_EQ(sizes, (std::vector<size_t>{3, 2, 1}));
   EXPECT_EQ(b.bag->CountInRow(), 0);
