@@ -162,7 +162,9 @@ TEST(StreetCar, AChangeOfMindMidTweenEndsWhereTheLastChangeAims) {
     float last = s.car->currentSpeed;
     for (int i = 0; i < 250; ++i) {
       h.Step();
-      if (c.speed == 0) ASSERT_LE(s.car->currentSpeed, last) << "a braking car sped up at frame " << i;
+      if (c.speed == 0) {
+        ASSERT_LE(s.car->currentSpeed, last) << "a braking car sped up at frame " << i;
+      }
       last = s.car->currentSpeed;
     }
     EXPECT_FLOAT_EQ(s.car->currentSpeed, c.speed);

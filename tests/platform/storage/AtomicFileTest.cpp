@@ -40,7 +40,7 @@ TEST(AtomicFile, CrashBeforeRenameLeavesTheOldFileWhole) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     AtomicFile::SetBeforeRenameHook([](const std::filesystem::path&) { _exit(7); });
-    WriteFileAtomic(path, std::string(1 << 20, 'x'));
+    (void)WriteFileAtomic(path, std::string(1 << 20, 'x'));  // the hook ends the process first
     _exit(0);
   }
   int status = 0;
