@@ -16,10 +16,19 @@ State& S() {
   static State s;
   return s;
 }
+// Outside the state that Reset clears: counts only ever grow.
+std::unordered_map<std::string, uint64_t>& Presses() {
+  static std::unordered_map<std::string, uint64_t> presses;
+  return presses;
+}
 }  // namespace
 
 bool Input::KeyHeld(const std::string& key) { return S().held.contains(key); }
 bool Input::KeyPressed(const std::string& key) { return S().pressed.contains(key); }
+uint64_t Input::KeyPresses(const std::string& key) {
+  auto it = Presses().find(key);
+  return it == Presses().end() ? 0 : it->second;
+}
 Vector2 Input::PointerPosition() { return S().pointer; }
 bool Input::PointerHeld() { return S().pointerHeld; }
 bool Input::PointerPressed() { return S().pointerPressed; }
@@ -35,7 +44,10 @@ void Input::BeginFrame() {
 
 void Input::SetKey(const std::string& key, bool down) {
   if (down) {
-    if (S().held.insert(key).second) S().pressed.insert(key);
+    if (S().held.insert(key).second) {
+      S().pressed.insert(key);
+      ++Presses()[key];
+    }
   } else {
     S().held.erase(key);
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -35,6 +36,10 @@ class Input {
   // "escape", "return", "tab", "f1".
   static bool KeyHeld(const std::string& key);
   static bool KeyPressed(const std::string& key);  // went down this frame
+  // How often the key has gone down since the program started (Reset keeps the count): a
+  // reader that compares it frame to frame sees a press even when the key went up again
+  // within the same frame.
+  static uint64_t KeyPresses(const std::string& key);
   static Vector2 PointerPosition();
   static bool PointerHeld();
   static bool PointerPressed();   // went down this frame

@@ -224,17 +224,19 @@ void UiSystem::Touches() {
 }
 
 void UiSystem::Keys() {
-  auto edge = [](const char* key, bool& was) {
-    bool now = Input::KeyHeld(key);
-    bool down = now && !was;
-    was = now;
+  // By press counts, not by held states: a key that went down and up again between two
+  // frames still acts once, and a held key only once.
+  auto edge = [](const char* key, uint64_t& seen) {
+    uint64_t presses = Input::KeyPresses(key);
+    bool down = presses != seen;
+    seen = presses;
     return down;
   };
-  if (edge("escape", escapeHeld_)) {
+  if (edge("escape", escapePresses_)) {
     if (Button* f = FocusedButton()) f->focused_ = false;
     focused_ = nullptr;
   }
-  if (edge("tab", tabHeld_)) {
+  if (edge("tab", tabPresses_)) {
     std::vector<Button*> order;
     for (const Item& it : items_)
       if (auto* b = dynamic_cast<Button*>(it.widget); b && b->interactable) order.push_back(b);
@@ -248,8 +250,8 @@ void UiSystem::Keys() {
       focused_ = next;
     }
   }
-  bool enter = edge("return", returnHeld_);
-  bool space = edge("space", spaceHeld_);
+  bool enter = edge("return", returnPresses_);
+  bool space = edge("space", spacePresses_);
   if (Button* f = FocusedButton(); f && (enter || space)) f->Click();
 }
 

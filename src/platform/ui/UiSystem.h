@@ -13,6 +13,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/FrameSystem.h"
+#include "platform/core/Input.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/ui/UiLayout.h"
@@ -89,7 +90,9 @@ class UiSystem : public FrameSystem {
   std::vector<int> touchesEnded_;
   bool mouseHeld_ = false;
   uint64_t pointerEventsSeen_ = 0;  // Input::PointerEvents() sequence last taken
-  bool tabHeld_ = false, returnHeld_ = false, spaceHeld_ = false, escapeHeld_ = false;
+  // Input::KeyPresses as last seen; from the presses made before this system existed on.
+  uint64_t tabPresses_ = Input::KeyPresses("tab"), returnPresses_ = Input::KeyPresses("return");
+  uint64_t spacePresses_ = Input::KeyPresses("space"), escapePresses_ = Input::KeyPresses("escape");
   Ref<Button> focused_;
   Ref<Button> hovered_;
   int lastDrawn_ = 0;

@@ -223,6 +223,25 @@ TEST(Button, TabMovesKeyboardFocusAndReturnClicks) {
   EXPECT_EQ(s.calls.size(), 3u) << "a held key clicks once";
 }
 
+TEST(Button, KeysPressedAndReleasedWithinOneFrameStillMoveFocusAndClick) {
+  ButtonScene s;
+  s.button.AddListener([&] { s.calls.push_back("buy"); });
+  auto quickTap = [&](const char* key) {
+    Input::SetKey(key, true);
+    Input::SetKey(key, false);
+    s.h.Step();
+  };
+  quickTap("tab");
+  EXPECT_TRUE(s.button.HasFocus());
+  quickTap("return");
+  quickTap("space");
+  EXPECT_EQ(s.calls.size(), 2u);
+  s.h.Step(3);
+  EXPECT_EQ(s.calls.size(), 2u) << "each tap clicks once";
+  quickTap("escape");
+  EXPECT_FALSE(s.button.HasFocus());
+}
+
 TEST(Button, HidingTheFocusedButtonTakesItsFocusAway) {
   ButtonScene s;
   s.button.AddListener([&] { s.calls.push_back("buy"); });
