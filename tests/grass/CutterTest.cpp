@@ -95,6 +95,49 @@ TEST(Cutter, TwoOverlappingFieldsAreBothListedAndLeaveOneByOne) {
   EXPECT_EQ(ends, 1);
 }
 
+TEST(Cutter, EachListedFieldIsCutOncePerPhysicsStepHoweverManyOverlap) {
+  // Beside every field under the volume lies a twin that no collider reports, cut by hand
+  // once per step where the volume stands: one cut per step leaves both alike. (A second
+  // call at the same spot is not idle: it takes the neighbours the first one skipped.)
+  struct Case {
+    const char* what;
+    std::vector<Vector3> fields;
+  };
+  const Case cases[] = {
+      {"one field", {{0, 0, 0}}},
+      {"two overlapping fields", {{-5.5f, 0, 0}, {5.5f, 0, 0}}},
+      {"three overlapping fields", {{-5.5f, 0, 0}, {5.5f, 0, 0}, {0, 0, 5.5f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameHarness h(kStep);
+    Rig rig = MakeVehicle(h, {0, 0, -1});  // the volume sits at the origin
+    std::vector<GrassDrawer*> fields, twins;
+    for (size_t i = 0; i < c.fields.size(); ++i) {
+      std::string n = std::to_string(i);
+      fields.push_back(&FieldWithCollider(h, ("Field" + n).c_str(), c.fields[i]));
+      FieldSpec twin;
+      twin.name = "Twin" + n;
+      twin.position = c.fields[i];
+      twins.push_back(&MakeField(h, twin));
+    }
+    for (int frame = 0; frame < 10 && rig.cutter->drawers.size() < fields.size(); ++frame) h.Step();
+    ASSERT_EQ(rig.cutter->drawers.size(), fields.size());
+    for (GrassDrawer* f : fields) ASSERT_EQ(f->number2, 0) << "entering does not cut";
+    for (int step = 1; step <= 4; ++step) {
+      h.Step();
+      Vector3 at = rig.cutter->Owner().Position();
+      for (size_t i = 0; i < fields.size(); ++i) {
+        twins[i]->Cutter(at, rig.cutter->cutSize);
+        ASSERT_GT(twins[i]->number2, 0) << "field " << i << " lies under the brush";
+        EXPECT_EQ(fields[i]->number2, twins[i]->number2) << "field " << i << ", step " << step;
+      }
+    }
+    for (size_t i = 0; i < fields.size(); ++i)
+      EXPECT_EQ(fields[i]->Lists().positions2, twins[i]->Lists().positions2) << "field " << i;
+  }
+}
+
 TEST(Cutter, BoostPlacesAndSizesTheVolume) {
   struct Case {
     float radish;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Preferences.h"
 #include "save/SaveFile.h"
@@ -143,6 +147,66 @@ TEST(GrassDrawer, CutStateSurvivesARestartInOrder) {
   EXPECT_EQ(after.indicies2, before.indicies2);
   EXPECT_EQ(after.colors2, before.colors2);
   EXPECT_EQ(again.currentCountNeetLoot, 0) << "the loot counter is not saved";
+}
+
+// What the renderer sends of a field, by view: the local positions of the instances that
+// the uncut and the cut mesh draw this frame, sorted. Seen from straight above and close,
+// so that no chunk is culled or thinned.
+struct Drawn {
+  std::vector<Vector3> uncut, cut;
+};
+void SortPoints(std::vector<Vector3>& v) {
+  std::sort(v.begin(), v.end(), [](Vector3 a, Vector3 b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); });
+}
+Drawn DrawnOf(GameHarness& h, GrassDrawer& field) {
+  if (!field.Get<MeshDrawer>()) field.Owner().Add<MeshDrawer>().material.shader = "Grass";
+  if (!field.filter2->Get<MeshDrawer>()) field.filter2->Owner().Add<MeshDrawer>().material.shader = "GrassCut";
+  if (h.world().FindAll<Camera>().empty()) {
+    SceneObject& eye = h.Make("Eye");
+    eye.SetPosition(field.Owner().Position() + Vector3{0, 12, 0});
+    eye.SetEulerAngles({90, 0, 0});
+    eye.Add<Camera>();
+  }
+  auto* render = h.world().System<RenderSystem>();
+  render->SetQuality(GrassQuality::High);
+  Drawn drawn;
+  for (const DrawList::GrassItem& item : render->BuildDrawList().grass) {
+    auto& into = item.cutLook ? drawn.cut : drawn.uncut;
+    for (uint32_t slot = item.firstSlot; slot < item.firstSlot + item.count; ++slot) {
+      const PointInstance& p = item.cloud->Instances()[slot];
+      into.push_back({p.position[0], p.position[1], p.position[2]});
+    }
+  }
+  SortPoints(drawn.uncut);
+  SortPoints(drawn.cut);
+  return drawn;
+}
+
+TEST(GrassDrawer, ARestoredFieldIsDrawnWithItsCut) {
+  GameHarness h;
+  SceneObject& zone = h.Make("Zone1");
+  FieldSpec layout;  // 100 points a unit apart: few enough to compare one by one
+  layout.parent = &zone;
+  layout.densityX = layout.densityZ = 1;
+  auto& field = MakeField(h, layout);
+  field.Cutter({-2, 0, -1}, 2.5f);
+  field.Cutter({-2, 0, -1}, 2.5f);
+  ASSERT_GT(field.number2, 10);
+  GrassPointSet::Lists before = field.Lists();
+  SortPoints(before.positions);
+  SortPoints(before.positions2);
+  Drawn cut = DrawnOf(h, field);
+  ASSERT_EQ(cut.uncut, before.positions) << "the field as cut, before the restart";
+  ASSERT_EQ(cut.cut, before.positions2);
+
+  h.Restart();
+  SceneObject& zone2 = h.Make("Zone1");
+  layout.parent = &zone2;
+  auto& again = MakeField(h, layout);
+  ASSERT_EQ(again.number2, before.number2) << "restored from its file";
+  Drawn restored = DrawnOf(h, again);
+  EXPECT_EQ(restored.uncut, before.positions) << "the uncut view shows the standing grass only";
+  EXPECT_EQ(restored.cut, before.positions2) << "the cut view shows the stubble";
 }
 
 TEST(GrassDrawer, WhenTheSaveFileIsIgnored) {

@@ -166,6 +166,35 @@ TEST(ZoneController, KeyLiesOnARandomUncutPointOfTheFirstFullestField) {
   }
 }
 
+TEST(ZoneController, KeysDropAtRandomUncutPointsNotAtAFixedOne) {
+  // Seeded, so the same drops every run: twenty keys over the 50 points left standing
+  // once the first half of the list is cut.
+  GameHarness h(kStep);
+  auto& field = Field(h, "Grass", 10, 10);
+  Vehicle v = MakeVehicle(h, 60);
+  h.Step();
+  CutPoints(field, 50);
+  h.Step();
+  ASSERT_TRUE(Keys(h).empty()) << "50 uncut: not yet due";
+  std::vector<Vector3> uncut = field.Lists().positions, cut = field.Lists().positions2;
+  std::vector<int> hits(uncut.size(), 0);
+  for (int drop = 0; drop < 20; ++drop) v.zone->GenerateKey();
+  auto keys = Keys(h);
+  ASSERT_EQ(keys.size(), 20u);
+  for (Items* key : keys) {
+    Vector3 onGrass = key->Owner().Position() - kKeyOffset;
+    int at = -1;
+    for (size_t i = 0; i < uncut.size(); ++i)
+      if (Vector3::Distance(uncut[i], onGrass) < 1e-4f) at = static_cast<int>(i);
+    ASSERT_GE(at, 0) << "a key lies off the uncut points";
+    ++hits[static_cast<size_t>(at)];
+    for (const Vector3& p : cut) ASSERT_GT(Vector3::Distance(p, onGrass), 1e-4f) << "a key on cut grass";
+  }
+  int distinct = 0;
+  for (int n : hits) distinct += n > 0;
+  EXPECT_GE(distinct, 10) << "twenty uniform draws from 50 points meet about 17 of them";
+}
+
 TEST(ZoneController, NoKeyWhileTheVehicleCarriesOne) {
   struct Case {
     const char* what;

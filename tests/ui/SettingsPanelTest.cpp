@@ -15,6 +15,7 @@
 #include "platform/scene/Spawn.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "ui/UIManager.h"
@@ -134,6 +135,15 @@ TEST(SettingsPanel, ATouchOnTheGearOpensThePanelAndTheStickBehindItDoesNotMove) 
   ui::Widget* hit = ui->HitTest({p.x + 8, p.y + p.height - 8});
   ASSERT_TRUE(hit);
   EXPECT_EQ(&hit->Owner(), h.world().FindByPath("HUD/Menu/Settings Panel"));
+
+  // A click quicker than a frame on the panel's close button closes it.
+  ui::ScreenBox close = ui::UiLayout::Of(*h.world().FindByPath("HUD/Menu/Settings Panel/Close")).box;
+  Vector2 x{close.x + close.width / 2, close.y + close.height / 2};
+  Input::SetPointer(x, true);
+  Input::SetPointer(x, false);
+  h.Step();
+  EXPECT_FALSE(h.world().FindByPath("HUD/Menu/Settings Panel")->ActiveSelf());
+  EXPECT_FALSE(h.world().FindByPath("HUD/Menu/Joystick")->Get<ui::Joystick>()->IsDragging());
   Screen::SetSize(1280, 720);
 }
 

@@ -10,10 +10,14 @@
 #include <memory>
 
 #include "collection/CollectionRoom.h"
+#include "grass/Cutter.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/scene/Spawn.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -22,6 +26,7 @@
 #include "gamesupport/GameHarness.h"
 #include "ui/ProgressLevel.h"
 #include "vehicle/Character.h"
+#include "vehicle/CharacterConfig.h"
 
 namespace platform::testing {
 namespace {
@@ -344,6 +349,74 @@ TEST(UIManagerStart, RestartShowsTheSavedBalanceAndLevelsWithoutRaisingTheVehicl
   EXPECT_EQ(hud.Price(0), "20");
   EXPECT_EQ(hud.Price(1), "MAX");
   EXPECT_EQ(Application::TargetFrameRate(), 60);
+}
+
+// The level's own HUD and vehicle, from their templates: the vehicle's models, blade
+// sets, blade animator and cutting volume as a level has them.
+TEST(UIManagerStart, AfterARestartTheVehicleShowsDrivesAndCutsAtTheSavedLevelsWithoutPurchaseEffects) {
+  Screen::SetSize(1280, 720);
+  GameHarness h;
+  const int bought[6] = {2, 1, 3, 2, 4, 3};  // mower, engine, blade count, blade strength, speed, size
+  auto spawn = [&](const char* name) -> SceneObject& {
+    auto t = Template::Load(name);
+    EXPECT_TRUE(t) << t.Error();
+    return Spawn(*t.Value(), h.world());
+  };
+  spawn("hud");
+  spawn("vehicle");
+  h.Step();
+  ASSERT_TRUE(UIManager::instance);
+  UIManager::instance->AddMoney(100000);
+  for (int line = 0; line < 6; ++line)
+    for (int n = 0; n < bought[line]; ++n) UIManager::instance->OnBtnUpgrade(line);
+
+  h.Restart();
+  spawn("hud");
+  Character& v = *spawn("vehicle").Get<Character>();
+  const UIManager& ui = *UIManager::instance;
+  ASSERT_EQ((std::vector<int>{ui.currentLvlTrimmer, ui.currentLvlEngine, ui.currentLvlCountBlades,
+                              ui.currentLvlStrBlades, ui.currentLvlSpeedMove, ui.currentLvlSizeMower}),
+            std::vector<int>(std::begin(bought), std::end(bought)))
+      << "the levels were saved and read back";
+  ASSERT_TRUE(v.bladesAnim && v.config);
+  h.Step();
+
+  // The model of each line's level, and only it.
+  auto shown = [](const std::vector<Ref<SceneObject>>& models) {
+    std::vector<int> active;
+    for (size_t i = 0; i < models.size(); ++i)
+      if (models[i] && models[i]->ActiveSelf()) active.push_back(static_cast<int>(i));
+    return active;
+  };
+  EXPECT_EQ(shown(v.mowers), std::vector<int>{bought[0]}) << "mower deck";
+  EXPECT_EQ(shown(v.engines), std::vector<int>{bought[1]}) << "engine";
+  EXPECT_EQ(shown(v.blades), std::vector<int>{bought[2]}) << "blade set";
+  const Color steel = ui.upgraderConfig->strColor[static_cast<size_t>(bought[3])];
+  auto paint = v.blades[static_cast<size_t>(bought[2])]->FindAllInChildren<MeshDrawer>(true);
+  ASSERT_FALSE(paint.empty());
+  for (MeshDrawer* d : paint) EXPECT_EQ(d->material.color, steel) << "the blade strength's colour";
+
+  // Re-applied without the purchase effect: the blades keep spinning at full speed.
+  for (int frame = 0; frame < 150; ++frame) {
+    ASSERT_FLOAT_EQ(v.bladesAnim->Speed(), 1) << "frame " << frame;
+    h.Step();
+  }
+
+  // The speed level drives the vehicle from its first cut on.
+  const CharacterConfig& c = *v.config;
+  const float upgraded = c.baseSpeed + c.stepSpeedInc * static_cast<float>(bought[4]);
+  Cutter::OnStartGrassCut.Raise();
+  EXPECT_FLOAT_EQ(v.speed, upgraded * (1 - c.persetSlowDownMove / 100.0f)) << "slowed in the cut";
+  h.StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(v.speed, upgraded) << "after the streak";
+
+  // The size level widens the brush in car mode.
+  v.currentBoost = 41;  // full, with room for the meter draining this frame
+  h.Step();
+  ASSERT_TRUE(v.IsBoosted());
+  auto* capsule = v.cutter->Get<CapsuleCollider>();
+  ASSERT_TRUE(capsule);
+  EXPECT_FLOAT_EQ(capsule->radius, (v.cutSize * v.cutSizeAddValue + c.stepSizeMowerInc * static_cast<float>(bought[5])) * 2);
 }
 
 TEST(UIManagerStart, FadesInHooksTheClickSoundToEveryButtonAndTakesTheClosedSprite) {

@@ -190,6 +190,31 @@ TEST(Conteiner, AnEmptyBagGrowsAndShrinksTheCarTogetherAndPaysNothing) {
   EXPECT_EQ(car.LocalScale(), Vector3::One());
 }
 
+TEST(Conteiner, TheCarShrinksBackToItsSizeWhenTheVehicleLeaves) {
+  struct Case {
+    const char* tag;
+    bool shrinks;
+  };
+  for (const Case& c : {Case{"Player", true}, Case{"Cutter", false}}) {
+    SCOPED_TRACE(c.tag);
+    GameHarness h(kFrame);
+    SaleScene s(h);
+    s.vehicle->SetTag(c.tag);
+    SceneObject& car = *s.container->car;
+    s.vehicle->SetPosition(kInside);
+    h.StepSeconds(1.0f);  // whatever the entry started is over
+    car.SetLocalScale({1.1f, 1.1f, 1.1f});  // grown, as while cargo is taken
+    s.vehicle->SetPosition(kOutside);
+    h.StepSeconds(0.25f);
+    if (c.shrinks) {
+      EXPECT_LT(car.LocalScale().x, 1.1f) << "shrinking";
+      EXPECT_GT(car.LocalScale().x, 1.0f) << "over half a second";
+    }
+    h.StepSeconds(0.35f);
+    EXPECT_EQ(car.LocalScale(), c.shrinks ? Vector3::One() : Vector3(1.1f, 1.1f, 1.1f));
+  }
+}
+
 TEST(Conteiner, APieceWorthThreeShowsPlusThreeInItsColourOverTheBag) {
   GameHarness h(kFrame);
   SaleScene s(h);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/AssetRegistry.h"
+#include "platform/scene/Spawn.h"
 #include "gamesupport/GameHarness.h"
 #include "world/LootDrop.h"
 
@@ -65,6 +67,79 @@ TEST(TakerLoot, StacksSixSlotsPerLayerAndRaisesTheNextLayer) {
   // When its turn ends a piece takes the angles of the slot the counter points at by then:
   // after seven pieces that is slot 1, for every piece.
   for (SceneObject* p : pieces) EXPECT_NEAR(p->EulerAngles().y, 30.0f, 0.01f);
+}
+
+TEST(TakerLoot, PiecesArrivingWhileThePickSoundPlaysShareItAndALaterPiecePlaysItAgain) {
+  GameHarness h;
+  Bag b(h);
+  AudioSource& pick = *b.bag->Get<AudioSource>();
+  b.bag->OnCompleteToAddList(Piece(h, 1));
+  ASSERT_TRUE(pick.IsPlaying());
+  float heard = 0;
+  for (int piece = 0; piece < 4; ++piece) {  // a burst, a frame apart
+    h.Step();
+    ASSERT_TRUE(pick.IsPlaying()) << "piece " << piece;
+    ASSERT_GT(pick.PlaybackPosition(), heard) << "piece " << piece;
+    heard = pick.PlaybackPosition();
+    b.bag->OnCompleteToAddList(Piece(h, 1));
+    EXPECT_GE(pick.PlaybackPosition(), heard) << "the burst's sound goes on, not from the start again";
+  }
+  for (int frame = 0; frame < 600 && pick.IsPlaying(); ++frame) h.Step();
+  ASSERT_FALSE(pick.IsPlaying()) << "the pick sound ends";
+  b.bag->OnCompleteToAddList(Piece(h, 1));
+  EXPECT_TRUE(pick.IsPlaying()) << "a piece after the sound has ended plays it again";
+}
+
+// Landed pieces fly in a straight line at their speed to the slot they are aimed at,
+// raised to the stack's current layer (0.1 a layer), however high the stack already is.
+TEST(TakerLoot, FlyingPiecesAimAtTheirSlotRaisedToTheCurrentLayer) {
+  for (int layers : {0, 1, 2}) {
+    SCOPED_TRACE(std::to_string(layers) + " full layers in the bag");
+    GameHarness h(0.02f);
+    SceneObject& ground = h.Make("Ground");
+    ground.SetPosition({0, -0.5f, 0});
+    ground.Add<BoxCollider>().size = {200, 1, 200};
+    Bag b(h);
+    for (int i = 0; i < 6 * layers; ++i) b.bag->OnCompleteToAddList(Piece(h, 1));
+    ASSERT_FLOAT_EQ(b.bag->Offset(), 0.1f * static_cast<float>(layers));
+
+    auto loot = Template::Load("loot");
+    ASSERT_TRUE(loot) << loot.Error();
+    std::vector<LootDrop*> pieces;
+    for (Vector3 at : {Vector3{6, 0, 0}, Vector3{-5, 0, -4}, Vector3{1, 0, 7}})
+      pieces.push_back(Spawn(*loot.Value(), at, loot.Value()->Rotation()).Get<LootDrop>());
+    for (int frame = 0; frame < 500 && !(pieces[0]->Landed() && pieces[1]->Landed() && pieces[2]->Landed()); ++frame)
+      h.Step();
+    for (LootDrop* p : pieces) {
+      ASSERT_TRUE(p->Landed());
+      p->speed = 2;
+      p->target = b.bag->bagPos[0];
+    }
+    h.Step();  // the flight's first frame takes the piece from physics, which moved it once more
+
+    const size_t stacked = b.bag->listObjects.size();
+    int checked = 0;
+    for (int frame = 0; frame < 400 && b.bag->listObjects.size() < stacked + pieces.size(); ++frame) {
+      std::vector<Vector3> before;
+      for (LootDrop* p : pieces) before.push_back(p->Owner().Position());
+      const size_t had = b.bag->listObjects.size();
+      h.Step();
+      // A piece that arrives moves the slot (and past a full layer, the offset) for the
+      // others within the same frame: their aim is read afresh from the next frame on.
+      if (b.bag->listObjects.size() != had) continue;
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!pieces[i]->target) continue;
+        Vector3 slot = pieces[i]->target->Position();
+        Vector3 aim{slot.x, slot.y + b.bag->Offset(), slot.z};
+        Vector3 expected = Vector3::MoveTowards(before[i], aim, 2 * 0.02f);
+        ASSERT_LT(Vector3::Distance(pieces[i]->Owner().Position(), expected), 1e-4f)
+            << "piece " << i << ", frame " << frame;
+        ++checked;
+      }
+    }
+    EXPECT_EQ(b.bag->listObjects.size(), stacked + pieces.size()) << "all arrived";
+    EXPECT_GT(checked, 300) << "flights followed frame by frame";
+  }
 }
 
 // The bag's trigger pulls a piece only once it is tagged "Loot" (landed): one still

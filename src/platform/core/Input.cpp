@@ -7,31 +7,47 @@ struct State {
   std::unordered_set<std::string> held, pressed;
   Vector2 pointer;
   bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
+  std::vector<PointerEvent> pointerEvents;
   std::vector<Touch> touches;
+  uint64_t lastSequence = 0;
   int width = 1280, height = 720;
 };
 State& S() {
   static State s;
   return s;
 }
+// Outside the state that Reset clears: counts only ever grow.
+std::unordered_map<std::string, uint64_t>& Presses() {
+  static std::unordered_map<std::string, uint64_t> presses;
+  return presses;
+}
 }  // namespace
 
 bool Input::KeyHeld(const std::string& key) { return S().held.contains(key); }
 bool Input::KeyPressed(const std::string& key) { return S().pressed.contains(key); }
+uint64_t Input::KeyPresses(const std::string& key) {
+  auto it = Presses().find(key);
+  return it == Presses().end() ? 0 : it->second;
+}
 Vector2 Input::PointerPosition() { return S().pointer; }
 bool Input::PointerHeld() { return S().pointerHeld; }
 bool Input::PointerPressed() { return S().pointerPressed; }
 bool Input::PointerReleased() { return S().pointerReleased; }
+const std::vector<PointerEvent>& Input::PointerEvents() { return S().pointerEvents; }
 const std::vector<Touch>& Input::Touches() { return S().touches; }
 
 void Input::BeginFrame() {
   S().pressed.clear();
   S().pointerPressed = S().pointerReleased = false;
+  S().pointerEvents.clear();
 }
 
 void Input::SetKey(const std::string& key, bool down) {
   if (down) {
-    if (S().held.insert(key).second) S().pressed.insert(key);
+    if (S().held.insert(key).second) {
+      S().pressed.insert(key);
+      ++Presses()[key];
+    }
   } else {
     S().held.erase(key);
   }
@@ -41,6 +57,7 @@ void Input::SetPointer(Vector2 position, bool held) {
   S().pointer = position;
   if (held && !S().pointerHeld) S().pointerPressed = true;
   if (!held && S().pointerHeld) S().pointerReleased = true;
+  if (held != S().pointerHeld) S().pointerEvents.push_back({++S().lastSequence, position, held});
   S().pointerHeld = held;
 }
 
@@ -48,9 +65,11 @@ void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(tou
 
 void Input::Reset() {
   int w = S().width, h = S().height;
+  uint64_t sequence = S().lastSequence;
   S() = State{};
   S().width = w;
   S().height = h;
+  S().lastSequence = sequence;
 }
 
 int Screen::Width() { return S().width; }

@@ -53,6 +53,7 @@ void WindowInput::BeginFrame() {
   for (auto& touch : t) {
     if (touch.began) {
       touch.began = false;
+      touch.downAt.reset();
       changed = true;
     }
   }
@@ -145,7 +146,8 @@ void WindowInput::Handle(const SDL_Event& e, World& world, bool uiHasPointer, bo
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.button != SDL_BUTTON_LEFT) break;
+      // Fingers come as touches; the mouse presses that SDL makes of them would click twice.
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down && uiHasPointer) break;
       Input::SetPointer({e.button.x * scale, e.button.y * scale}, down);
@@ -162,6 +164,7 @@ void WindowInput::Handle(const SDL_Event& e, World& world, bool uiHasPointer, bo
         if (it == t.end()) t.push_back({id, pos, true, false});
         else *it = {id, pos, true, false};
       } else if (it != t.end()) {
+        if (it->began && !it->downAt && pos != it->position) it->downAt = it->position;
         it->position = pos;
         if (e.type == SDL_FINGERUP) it->ended = true;
       }

@@ -197,12 +197,17 @@ void UiSystem::Touches() {
       if (has(touchesEnded_, t.id)) continue;
       touchesEnded_.push_back(t.id);
       // A tap that began and ended within one frame still presses and releases.
-      if (!was) Pointer(t.id, t.position, true, false, false);
+      if (!was) Pointer(t.id, t.downAt.value_or(t.position), true, false, false);
       Pointer(t.id, t.position, false, false, true);
       continue;
     }
     std::erase(touchesEnded_, t.id);  // the id is in use again by a new finger
-    Pointer(t.id, t.position, !was, true, false);
+    if (!was && t.downAt) {
+      Pointer(t.id, *t.downAt, true, true, false);
+      Pointer(t.id, t.position, false, true, false);
+    } else {
+      Pointer(t.id, t.position, !was, true, false);
+    }
     touchesNow_.push_back(t.id);
   }
   for (int id : touchesHeld_) {
@@ -219,17 +224,19 @@ void UiSystem::Touches() {
 }
 
 void UiSystem::Keys() {
-  auto edge = [](const char* key, bool& was) {
-    bool now = Input::KeyHeld(key);
-    bool down = now && !was;
-    was = now;
+  // By press counts, not by held states: a key that went down and up again between two
+  // frames still acts once, and a held key only once.
+  auto edge = [](const char* key, uint64_t& seen) {
+    uint64_t presses = Input::KeyPresses(key);
+    bool down = presses != seen;
+    seen = presses;
     return down;
   };
-  if (edge("escape", escapeHeld_)) {
+  if (edge("escape", escapePresses_)) {
     if (Button* f = FocusedButton()) f->focused_ = false;
     focused_ = nullptr;
   }
-  if (edge("tab", tabHeld_)) {
+  if (edge("tab", tabPresses_)) {
     std::vector<Button*> order;
     for (const Item& it : items_)
       if (auto* b = dynamic_cast<Button*>(it.widget); b && b->interactable) order.push_back(b);
@@ -243,8 +250,8 @@ void UiSystem::Keys() {
       focused_ = next;
     }
   }
-  bool enter = edge("return", returnHeld_);
-  bool space = edge("space", spaceHeld_);
+  bool enter = edge("return", returnPresses_);
+  bool space = edge("space", spacePresses_);
   if (Button* f = FocusedButton(); f && (enter || space)) f->Click();
 }
 
@@ -252,8 +259,18 @@ void UiSystem::OnInput() {
   UiFonts::EnsureLoaded();
   Collect();
 
-  // Edges come from the held states seen frame to frame, so they hold whether or not
-  // anyone clears Input's own per-frame edges.
+  // Every press and release of the frame in turn, where each happened: at 10 frames a
+  // second most taps begin and end between two frames, and the held state alone would
+  // show neither. Sequence numbers keep a list that nobody cleared from clicking twice.
+  for (const PointerEvent& e : Input::PointerEvents()) {
+    if (e.sequence <= pointerEventsSeen_) continue;
+    pointerEventsSeen_ = e.sequence;
+    if (e.down == mouseHeld_) continue;  // its partner went by unseen
+    Pointer(kMouse, e.position, e.down, e.down, !e.down);
+    mouseHeld_ = e.down;
+  }
+  // Then where the pointer is now (a drag goes on). A held state that changed with no
+  // event seen (Input reset, or a frame's list cleared before this ran) still gives its edge.
   bool mouse = Input::PointerHeld();
   Vector2 pointer = Input::PointerPosition();
   Pointer(kMouse, pointer, mouse && !mouseHeld_, mouse, !mouse && mouseHeld_);

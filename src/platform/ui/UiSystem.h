@@ -8,10 +8,12 @@
 // Drawing order: world labels (far ones first), then canvases by sortOrder and the order
 // they were enabled, each depth first in sibling order (later siblings on top), then
 // widgets outside any canvas. Hit tests run the same list backwards.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/FrameSystem.h"
+#include "platform/core/Input.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/ui/UiLayout.h"
@@ -87,7 +89,10 @@ class UiSystem : public FrameSystem {
   std::vector<int> touchesNow_;
   std::vector<int> touchesEnded_;
   bool mouseHeld_ = false;
-  bool tabHeld_ = false, returnHeld_ = false, spaceHeld_ = false, escapeHeld_ = false;
+  uint64_t pointerEventsSeen_ = 0;  // Input::PointerEvents() sequence last taken
+  // Input::KeyPresses as last seen; from the presses made before this system existed on.
+  uint64_t tabPresses_ = Input::KeyPresses("tab"), returnPresses_ = Input::KeyPresses("return");
+  uint64_t spacePresses_ = Input::KeyPresses("space"), escapePresses_ = Input::KeyPresses("escape");
   Ref<Button> focused_;
   Ref<Button> hovered_;
   int lastDrawn_ = 0;

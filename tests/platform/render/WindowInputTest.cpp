@@ -104,6 +104,10 @@ TEST_F(WindowInputEvents, PointerAndTouches) {
   EXPECT_FALSE(Input::PointerHeld());
   Send(Button(SDL_MOUSEBUTTONDOWN, 5, 5), true);
   EXPECT_FALSE(Input::PointerHeld()) << "a click on the inspector is not the game's";
+  SDL_Event copy = Button(SDL_MOUSEBUTTONDOWN, 300, 200);
+  copy.button.which = SDL_TOUCH_MOUSEID;
+  Send(copy);
+  EXPECT_FALSE(Input::PointerHeld()) << "the mouse copy of a finger is no second pointer";
 
   input.BeginFrame();
   Send(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.2f));

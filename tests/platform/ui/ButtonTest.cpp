@@ -1,10 +1,13 @@
 #include "platform/ui/Button.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include "platform/render/WindowInput.h"
 #include "platform/ui/ClickActions.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform::testing {
@@ -87,6 +90,110 @@ TEST(Button, ATouchTapClicksOnceEvenWhenItsEndLingers) {
   EXPECT_EQ(s.calls.size(), 2u);
 }
 
+// Taps as the window reports them, frame by frame: two buttons over the joystick on the
+// lower screen, pressed by the mouse or by a finger (sent as a phone sends it, with the
+// mouse copies SDL makes of every finger).
+struct TapScene {
+  enum class Via { Mouse, Finger };
+  // One change of the button or finger: over button A, button B, the bare stick (S) or
+  // nothing at all (-).
+  struct Change {
+    char where;
+    bool down;
+  };
+  using Frame = std::vector<Change>;
+
+  SceneHarness h;
+  ui::Canvas& canvas = MakeCanvas(h);
+  ui::Joystick& stick = [this]() -> ui::Joystick& {
+    auto& o = h.Make("Joystick", &canvas.Owner());
+    auto& r = o.Add<ui::Rect>();
+    r.Stretch();
+    r.anchorMax = {1, 0.5f};
+    return o.Add<ui::Joystick>();
+  }();
+  ui::Button& a = MakeAt<ui::Button>(h, canvas.Owner(), "A", 100, 100, 200, 80);
+  ui::Button& b = MakeAt<ui::Button>(h, canvas.Owner(), "B", 500, 100, 200, 80);
+  WindowInput window{nullptr};
+  int clicksA = 0, clicksB = 0;
+
+  TapScene() {
+    Input::Reset();
+    a.AddListener([this] { ++clicksA; });
+    b.AddListener([this] { ++clicksB; });
+  }
+  ~TapScene() { Input::Reset(); }
+
+  static Vector2 At(char where) {
+    switch (where) {
+      case 'A': return ScreenAt(150, 140);
+      case 'B': return ScreenAt(600, 140);
+      case 'S': return ScreenAt(1000, 140);
+      default: return ScreenAt(640, 600);
+    }
+  }
+  void Send(Via via, Change c) {
+    Vector2 at = At(c.where);
+    SDL_Event e{};
+    if (via == Via::Finger) {
+      e.type = c.down ? SDL_FINGERDOWN : SDL_FINGERUP;
+      e.tfinger.fingerId = 3;
+      e.tfinger.x = at.x / static_cast<float>(Screen::Width());
+      e.tfinger.y = at.y / static_cast<float>(Screen::Height());
+      window.Handle(e, h.world(), false, false);
+      e = SDL_Event{};
+    }
+    e.type = c.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = via == Via::Finger ? SDL_TOUCH_MOUSEID : 0;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    window.Handle(e, h.world(), false, false);
+  }
+  void Play(Via via, const Frame& frame) {
+    window.BeginFrame();
+    for (const Change& c : frame) Send(via, c);
+    h.Step();
+  }
+};
+
+TEST(Button, ATapClicksWhenItsPressAndReleaseBothLandOnTheButtonInOneFrameOrInSeveral) {
+  using Via = TapScene::Via;
+  struct Case {
+    const char* what;
+    std::vector<TapScene::Frame> frames;
+    int clicksA, clicksB;
+    bool mouseOnly = false;  // one finger down twice in a frame is one touch to the window
+  };
+  const Case cases[] = {
+      {"pressed and released within one frame", {{{'A', true}, {'A', false}}}, 1, 0},
+      {"pressed on A, released on B within one frame", {{{'A', true}, {'B', false}}}, 0, 0},
+      {"pressed on A, released on B frames later", {{{'A', true}}, {}, {{'B', false}}}, 0, 0},
+      {"pressed beside A, released on it within one frame", {{{'-', true}, {'A', false}}}, 0, 0},
+      {"held for several frames", {{{'A', true}}, {}, {}, {}, {{'A', false}}}, 1, 0},
+      {"released in the frame after the press", {{{'B', true}}, {{'B', false}}}, 0, 1},
+      {"a quick tap on the bare stick", {{{'S', true}, {'S', false}}}, 0, 0},
+      {"two taps within one frame", {{{'A', true}, {'A', false}, {'B', true}, {'B', false}}}, 1, 1, true},
+  };
+  for (Via via : {Via::Mouse, Via::Finger}) {
+    for (const Case& c : cases) {
+      if (c.mouseOnly && via == Via::Finger) continue;
+      SCOPED_TRACE(std::string(via == Via::Mouse ? "mouse: " : "finger: ") + c.what);
+      TapScene s;
+      s.h.Step();
+      for (const TapScene::Frame& f : c.frames) {
+        s.Play(via, f);
+        EXPECT_FALSE(s.stick.IsDragging()) << "a tap is no drag of the stick below";
+        EXPECT_EQ(s.stick.Direction(), Vector2{});
+      }
+      s.Play(via, {});  // a finger's end lingers for a frame
+      EXPECT_EQ(s.clicksA, c.clicksA);
+      EXPECT_EQ(s.clicksB, c.clicksB);
+      EXPECT_FALSE(s.a.IsPressed() || s.b.IsPressed()) << "nothing stays shown pressed";
+    }
+  }
+}
+
 TEST(Button, TabMovesKeyboardFocusAndReturnClicks) {
   ButtonScene s;
   auto& other = MakeAt<ui::Button>(s.h, s.canvas.Owner(), "Close", 400, 100, 100, 80);
@@ -114,6 +221,25 @@ TEST(Button, TabMovesKeyboardFocusAndReturnClicks) {
   Input::SetKey("return", true);
   s.h.Step(5);
   EXPECT_EQ(s.calls.size(), 3u) << "a held key clicks once";
+}
+
+TEST(Button, KeysPressedAndReleasedWithinOneFrameStillMoveFocusAndClick) {
+  ButtonScene s;
+  s.button.AddListener([&] { s.calls.push_back("buy"); });
+  auto quickTap = [&](const char* key) {
+    Input::SetKey(key, true);
+    Input::SetKey(key, false);
+    s.h.Step();
+  };
+  quickTap("tab");
+  EXPECT_TRUE(s.button.HasFocus());
+  quickTap("return");
+  quickTap("space");
+  EXPECT_EQ(s.calls.size(), 2u);
+  s.h.Step(3);
+  EXPECT_EQ(s.calls.size(), 2u) << "each tap clicks once";
+  quickTap("escape");
+  EXPECT_FALSE(s.button.HasFocus());
 }
 
 TEST(Button, HidingTheFocusedButtonTakesItsFocusAway) {
