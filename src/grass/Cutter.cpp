@@ -52,11 +52,8 @@ void Cutter::OnTriggerEnter(Collider& other) {
   }
 }
 
-void Cutter::OnPhysicsStep() { cutThisStep_ = false; }
-
 void Cutter::OnTriggerStay(Collider& other) {
-  if (other.Owner().Layer() != Tags::kGrassLayer || cutThisStep_) return;
-  cutThisStep_ = true;
+  if (other.Owner().Layer() != Tags::kGrassLayer) return;
   Vector3 position = Owner().Position();
   // By index: a field's cut may spawn objects, never change this list.
   for (size_t i = 0; i < drawers.size(); ++i)

@@ -35,15 +35,10 @@ class Cutter : public platform::Behaviour {
  protected:
   void OnCreate() override;
   void OnStart() override;
-  void OnPhysicsStep() override;
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerStay(platform::Collider& other) override;
   void OnTriggerLeave(platform::Collider& other) override;
 
  private:
   void PublishPosition() const;
-
-  // Every grass collider inside reports a stay each step, and each report would cut every
-  // listed field again: the fields are cut at the first report of a step only.
-  bool cutThisStep_ = false;
 };

@@ -95,10 +95,12 @@ TEST(Cutter, TwoOverlappingFieldsAreBothListedAndLeaveOneByOne) {
   EXPECT_EQ(ends, 1);
 }
 
-TEST(Cutter, EachListedFieldIsCutOncePerPhysicsStepHoweverManyOverlap) {
-  // Beside every field under the volume lies a twin that no collider reports, cut by hand
-  // once per step where the volume stands: one cut per step leaves both alike. (A second
-  // call at the same spot is not idle: it takes the neighbours the first one skipped.)
+TEST(Cutter, EveryListedFieldIsCutOncePerOverlappingGrassColliderEachStep) {
+  // Each grass collider inside reports a stay every step, and each report cuts every listed
+  // field: with two fields under the brush each is cut twice a step. Beside every field lies
+  // a twin that no collider reports, cut by hand as often where the volume stands; the two
+  // stay alike only if the count is right. (A second call at the same spot is not idle: it
+  // takes the neighbours the first one skipped.)
   struct Case {
     const char* what;
     std::vector<Vector3> fields;
@@ -128,7 +130,7 @@ TEST(Cutter, EachListedFieldIsCutOncePerPhysicsStepHoweverManyOverlap) {
       h.Step();
       Vector3 at = rig.cutter->Owner().Position();
       for (size_t i = 0; i < fields.size(); ++i) {
-        twins[i]->Cutter(at, rig.cutter->cutSize);
+        for (size_t report = 0; report < fields.size(); ++report) twins[i]->Cutter(at, rig.cutter->cutSize);
         ASSERT_GT(twins[i]->number2, 0) << "field " << i << " lies under the brush";
         EXPECT_EQ(fields[i]->number2, twins[i]->number2) << "field " << i << ", step " << step;
       }
