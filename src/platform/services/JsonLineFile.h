@@ -24,7 +24,8 @@ class JsonLineFile {
 
   // Appends `record` as one line, creating the file and its directory when missing. When
   // the line would take the file past the size limit, the file rotates first. With
-  // `sync` the data is on disk when this returns.
+  // `sync` the data is on disk when this returns. Anything but a regular file at the path
+  // (a symbolic link, a FIFO, a directory) is refused untouched, the failure naming it.
   Result<void> Append(const nlohmann::json& record, bool sync);
   // Puts every appended line on disk.
   Result<void> Sync();

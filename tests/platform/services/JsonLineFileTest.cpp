@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "support/PlantedEntry.h"
 #include "support/SceneHarness.h"
 
 namespace platform::testing {
@@ -81,6 +82,19 @@ TEST(JsonLineFile, ARecordLargerThanTheLimitStillLandsWhole) {
   ASSERT_TRUE(file.Append({{"n", 2}, {"pad", std::string(64, 'x')}}, true));
   EXPECT_EQ(Numbers(path), (std::vector<int>{2}));
   EXPECT_EQ(Numbers(JsonLineFile::OldFile(path, 1)), (std::vector<int>{1}));
+}
+
+// The record files sit in the data directory: a link planted there must not carry the
+// records out of it, and a FIFO must neither be written to nor waited on.
+TEST(JsonLineFile, WhatIsNotAPlainFileIsRefusedUntouchedAndNamed) {
+  ExpectEveryPlantedEntryRefused(
+      std::filesystem::path("analytics") / "service.jsonl",
+      [](const auto&, const auto& path) -> std::optional<std::string> {
+        JsonLineFile file(path);
+        Result<void> appended = file.Append({{"n", 1}}, true);
+        if (appended || file.Sync()) return std::nullopt;
+        return appended.Error();
+      });
 }
 
 }  // namespace
