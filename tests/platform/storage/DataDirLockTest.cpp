@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <optional>
 
 #include "support/ChildProcess.h"
+#include "support/PlantedEntry.h"
 #include "support/SceneHarness.h"
 
 namespace platform::testing {
@@ -38,6 +43,39 @@ TEST(DataDirLock, AMissingDirectoryIsAnErrorNotAHang) {
   Result<DataDirLock> lock = DataDirLock::Acquire(dir.path() / "missing");
   ASSERT_FALSE(lock);
   EXPECT_NE(lock.Error().find("missing"), std::string::npos) << lock.Error();
+}
+
+// Something else where the lock file belongs is not taken for a lock, not followed and
+// not removed (removing it could break a lock a starting instance just took): the game
+// refuses to start and says what is there and what to do.
+TEST(DataDirLock, WhatIsNotAPlainLockFileStopsTheStartWithTheFix) {
+  ExpectEveryPlantedEntryRefused(
+      DataDirLock::kFileName,
+      [](const auto& dir, const auto&) -> std::optional<std::string> {
+        Result<DataDirLock> lock = DataDirLock::Acquire(dir);
+        if (lock) return std::nullopt;
+        return lock.Error();
+      },
+      "remove it");
+}
+
+TEST(DataDirLock, ALockFileThisUserMayNotOpenIsNamedWithTheFix) {
+  TempDir dir;
+  const auto path = dir.path() / DataDirLock::kFileName;
+  std::ofstream(path) << "1\n";
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const ChildEnd end = RunInChild(
+      [&] {
+        // Root opens any file; a player does not.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return false;
+        Result<DataDirLock> lock = DataDirLock::Acquire(dir.path());
+        return !lock && lock.Error().find(path.string()) != std::string::npos &&
+               lock.Error().find("Permission denied") != std::string::npos &&
+               lock.Error().find("read and write access") != std::string::npos;
+      },
+      std::chrono::seconds(10));
+  EXPECT_EQ(end, ChildEnd::Passed);
 }
 
 }  // namespace
