@@ -35,8 +35,22 @@ Result<void> SyncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-JsonLineFile::JsonLineFile(std::filesystem::path path, std::uintmax_t maxBytes)
-    : path_(std::move(path)), maxBytes_(maxBytes) {}
+JsonLineFile::JsonLineFile(std::filesystem::path path, std::uintmax_t maxBytes, std::filesystem::path within)
+    : path_(std::move(path)), maxBytes_(maxBytes), within_(std::move(within)) {}
+
+Result<void> JsonLineFile::CheckDirectories() const {
+  if (within_.empty()) return {};
+  std::filesystem::path dir = within_;
+  const std::filesystem::path below = path_.parent_path().lexically_relative(within_);
+  for (const auto& part : below) {
+    if (part == ".") continue;
+    dir /= part;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(dir, ec).type() == std::filesystem::file_type::symlink)
+      return Failure{dir.string() + " is a symbolic link, which is not followed"};
+  }
+  return {};
+}
 
 std::filesystem::path JsonLineFile::OldFile(const std::filesystem::path& path, int n) {
   return std::filesystem::path(path.string() + "." + std::to_string(n));
@@ -58,6 +72,7 @@ Result<void> JsonLineFile::Append(const nlohmann::json& record, bool sync) {
   std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   line += '\n';
 
+  if (auto r = CheckDirectories(); !r) return r;
   std::error_code ec;
   std::filesystem::create_directories(path_.parent_path(), ec);
   if (ec) return Failure{"cannot create " + path_.parent_path().string() + ": " + ec.message()};

@@ -20,7 +20,10 @@ class JsonLineFile {
   // Rotated files kept beside the live one; the oldest beyond this is dropped.
   static constexpr int kKeptOldFiles = 2;
 
-  explicit JsonLineFile(std::filesystem::path path, std::uintmax_t maxBytes = kDefaultMaxBytes);
+  // `within`, when given, is a directory above `path` that the records must not leave:
+  // a directory between the two that is a symbolic link is refused, not followed.
+  explicit JsonLineFile(std::filesystem::path path, std::uintmax_t maxBytes = kDefaultMaxBytes,
+                        std::filesystem::path within = {});
 
   // Appends `record` as one line, creating the file and its directory when missing. When
   // the line would take the file past the size limit, the file rotates first. With
@@ -42,9 +45,11 @@ class JsonLineFile {
 
  private:
   Result<void> Rotate();
+  Result<void> CheckDirectories() const;
 
   std::filesystem::path path_;
   std::uintmax_t maxBytes_;
+  std::filesystem::path within_;
 };
 
 }  // namespace platform

@@ -97,5 +97,25 @@ TEST(JsonLineFile, WhatIsNotAPlainFileIsRefusedUntouchedAndNamed) {
       });
 }
 
+TEST(JsonLineFile, ALinkedDirectoryBelowTheOneItMustStayInIsNotFollowed) {
+  TempDir dir, outside;
+  std::filesystem::create_directory_symlink(outside.path(), dir.path() / "analytics");
+  const auto path = dir.path() / "analytics" / "service.jsonl";
+  JsonLineFile file(path, JsonLineFile::kDefaultMaxBytes, dir.path());
+  Result<void> appended = file.Append({{"n", 1}}, true);
+  ASSERT_FALSE(appended);
+  EXPECT_NE(appended.Error().find((dir.path() / "analytics").string() + " is a symbolic link"), std::string::npos)
+      << appended.Error();
+  EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
+
+  // The directory it stays in may itself be reached through a link (a player's choice).
+  TempDir real;
+  std::filesystem::create_directory_symlink(real.path(), outside.path() / "data");
+  JsonLineFile throughLink(outside.path() / "data" / "analytics" / "service.jsonl", JsonLineFile::kDefaultMaxBytes,
+                           outside.path() / "data");
+  ASSERT_TRUE(throughLink.Append({{"n", 2}}, true));
+  EXPECT_EQ(Numbers(real.path() / "analytics" / "service.jsonl"), (std::vector<int>{2}));
+}
+
 }  // namespace
 }  // namespace platform::testing
