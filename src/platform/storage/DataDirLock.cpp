@@ -18,10 +18,13 @@ Result<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& dir) {
   // starting instance has just taken through the same name, and two would run.
   Result<FileHandle> file = FileHandle::Open(path, FileHandle::Access::ReadWrite);
   if (!file) {
-    const int error = errno;  // as Open left it
+    // The fix follows from why (errno as Open left it): something other than a plain file
+    // stands there, or the file is not this user's to use; else the message says enough.
+    const int error = errno;
+    const bool inTheWay = error == 0 || error == ELOOP || error == EISDIR || error == ENXIO;
     const char* fix = error == EACCES || error == EPERM ? "; give this user read and write access to it, or remove it"
-                      : error == ENOENT                 ? ""
-                                                        : "; remove it (the game makes a new one)";
+                      : inTheWay                        ? "; remove it (the game makes a new one)"
+                                                        : "";
     return Failure{"cannot use the lock file: " + file.Error() + fix};
   }
   const int fd = file.Value().Descriptor();

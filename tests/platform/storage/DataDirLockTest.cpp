@@ -38,11 +38,18 @@ TEST(DataDirLock, OneHolderPerDirectoryUntilItLetsGo) {
       << "free again once the holder lets go";
 }
 
-TEST(DataDirLock, AMissingDirectoryIsAnErrorNotAHang) {
+// A data directory that is missing or not a directory: the error names it, and no
+// advice to remove a lock file that is not there.
+TEST(DataDirLock, AnUnusableDirectoryIsAnErrorNotAHang) {
   TempDir dir;
-  Result<DataDirLock> lock = DataDirLock::Acquire(dir.path() / "missing");
-  ASSERT_FALSE(lock);
-  EXPECT_NE(lock.Error().find("missing"), std::string::npos) << lock.Error();
+  std::ofstream(dir.path() / "file") << "x";
+  for (const char* name : {"missing", "file"}) {
+    SCOPED_TRACE(name);
+    Result<DataDirLock> lock = DataDirLock::Acquire(dir.path() / name);
+    ASSERT_FALSE(lock);
+    EXPECT_NE(lock.Error().find((dir.path() / name).string()), std::string::npos) << lock.Error();
+    EXPECT_EQ(lock.Error().find("remove it"), std::string::npos) << lock.Error();
+  }
 }
 
 // Something else where the lock file belongs is not taken for a lock, not followed and
