@@ -9,7 +9,8 @@ namespace platform {
 
 namespace {
 LogCapture* gCapture = nullptr;
-FileHandle gFile;
+// Never destroyed: a destructor of some other static may still log on the way out.
+FileHandle& gFile = *new FileHandle();
 bool gEcho = true;
 }  // namespace
 
