@@ -41,6 +41,12 @@ TEST(LayerRules, EveryIncludeStaysInItsLayer) {
          return Under(p, "platform/") && p != "platform/scene/AssetReader.cpp" && !Under(p, "platform/storage/");
        },
        std::regex(R"(std::ifstream|AddFontFromFileTTF|stbi_load\()")},
+      {"files are opened by path only through FileHandle, AtomicFile or FileReader (directories aside)",
+       [](const std::string& p) {
+         return p != "platform/core/FileHandle.cpp" && p != "platform/storage/AtomicFile.cpp" &&
+                p != "platform/storage/FileReader.cpp";
+       },
+       std::regex(R"(^(?!.*O_DIRECTORY).*(\bfopen\(|std::[io]?fstream\b|::open\(|stbi_write_[a-z]+\())")},
   };
   const fs::path src = fs::path(MOWFIELD_SOURCE_DIR) / "src";
   int files = 0;

@@ -17,7 +17,16 @@ enum class ChildEnd { Passed, Failed, TimedOut };
 inline ChildEnd RunInChild(const std::function<bool()>& body, std::chrono::milliseconds limit) {
   const pid_t pid = ::fork();
   if (pid < 0) return ChildEnd::Failed;
-  if (pid == 0) ::_exit(body() ? 0 : 1);
+  if (pid == 0) {
+    // Whatever happens, the child ends here: an exception let out would run the rest of
+    // the suite a second time in the child.
+    bool passed = false;
+    try {
+      passed = body();
+    } catch (...) {
+    }
+    ::_exit(passed ? 0 : 1);
+  }
   const auto deadline = std::chrono::steady_clock::now() + limit;
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) == 0) {

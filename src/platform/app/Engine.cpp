@@ -142,7 +142,9 @@ int Engine::Run(const Options& requested) {
     Log::Error(lock.Error() + "; not starting");
     return 1;
   }
-  Log::OpenFile(DataDir::Path() / "log.txt");
+  // Without a usable log file the game still runs: the lines go to stderr alone.
+  if (Result<void> logFile = Log::OpenFile(DataDir::Path() / "log.txt"); !logFile)
+    Log::Error(logFile.Error() + "; running without a log file");
   Log::Info("Mowfield starting; data directory " + DataDir::Path().string());
   if (const int removed = AtomicFile::RemoveLeftovers(DataDir::Path()); removed > 0)
     Log::Info("removed " + std::to_string(removed) + " temporary file(s) left by an earlier run");

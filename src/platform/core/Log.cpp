@@ -1,12 +1,16 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <string>
+
+#include "platform/core/FileHandle.h"
 
 namespace platform {
 
 namespace {
 LogCapture* gCapture = nullptr;
-std::FILE* gFile = nullptr;
+// Never destroyed: a destructor of some other static may still log on the way out.
+FileHandle& gFile = *new FileHandle();
 bool gEcho = true;
 }  // namespace
 
@@ -16,24 +20,29 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Write(LogLevel level, std::string_view text) {
   const char* prefix = level == LogLevel::Error ? "error: " : "";
   if (gEcho) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
-  if (gFile) {
-    std::fprintf(gFile, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
-    std::fflush(gFile);
+  if (gFile.IsOpen()) {
+    // One write a line, unbuffered: a crash loses no line that was logged before it.
+    std::string line = prefix;
+    line.append(text);
+    line += '\n';
+    (void)gFile.WriteAll(line);
   }
   if (gCapture) gCapture->lines_.push_back({level, std::string(text)});
 }
 
-void Log::OpenFile(const std::filesystem::path& path) {
+Result<void> Log::OpenFile(const std::filesystem::path& path) {
   CloseFile();
   // The log is a stream of the current run, not saved state, so it is appended to
-  // directly rather than written atomically.
-  gFile = std::fopen(path.c_str(), "w");
+  // directly rather than written atomically. The previous run's lines go only once the
+  // path has proved to be a plain file of ours.
+  Result<FileHandle> file = FileHandle::Open(path, FileHandle::Access::Append);
+  if (!file) return Failure{file.Error()};
+  if (Result<void> emptied = file.Value().Truncate(); !emptied) return emptied;
+  gFile = std::move(file).Value();
+  return {};
 }
 
-void Log::CloseFile() {
-  if (gFile) std::fclose(gFile);
-  gFile = nullptr;
-}
+void Log::CloseFile() { gFile = FileHandle(); }
 
 void Log::SetEcho(bool echo) { gEcho = echo; }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace platform {
 
 enum class LogLevel { Info, Error };
@@ -23,8 +25,10 @@ class Log {
   static void Write(LogLevel level, std::string_view text);
 
   // Starts writing `path` (truncating the previous run's file). Before this is called
-  // lines go to stderr only; a file that cannot be opened leaves it that way.
-  static void OpenFile(const std::filesystem::path& path);
+  // lines go to stderr only; a path that is not a regular file (a symbolic link, a FIFO,
+  // a directory) or cannot be opened leaves it that way, is not touched, and the failure
+  // names it. Never blocks.
+  static Result<void> OpenFile(const std::filesystem::path& path);
   static void CloseFile();
   // Stderr echo can be turned off (tests keep the console quiet).
   static void SetEcho(bool echo);

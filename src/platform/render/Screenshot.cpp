@@ -3,10 +3,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace platform {
 
@@ -23,16 +22,19 @@ bool Screenshot::WritePng(const std::string& path, int width, int height, std::v
   }
   FlipRows(rgba, width, height);
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  std::string temp = path + ".tmp";
-  if (!stbi_write_png(temp.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    Log::Error("screenshot: cannot write " + path);
+  // Encoded in memory and written like every other file of the game: through a temporary
+  // name of this process that is created fresh, so a FIFO or a link standing at a fixed
+  // temporary name can neither stall the run nor take the picture elsewhere.
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    Log::Error("screenshot: cannot encode " + path);
     return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    Log::Error("screenshot: cannot write " + path);
+  if (Result<void> written = AtomicFile::Write(path, png); !written) {
+    Log::Error("screenshot: " + written.Error());
     return false;
   }
   Log::Info("screenshot " + path + " (" + std::to_string(width) + "x" + std::to_string(height) + ")");

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/FileHandle.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace platform {
@@ -34,8 +35,22 @@ Result<void> SyncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-JsonLineFile::JsonLineFile(std::filesystem::path path, std::uintmax_t maxBytes)
-    : path_(std::move(path)), maxBytes_(maxBytes) {}
+JsonLineFile::JsonLineFile(std::filesystem::path path, std::uintmax_t maxBytes, std::filesystem::path within)
+    : path_(std::move(path)), maxBytes_(maxBytes), within_(std::move(within)) {}
+
+Result<void> JsonLineFile::CheckDirectories() const {
+  if (within_.empty()) return {};
+  std::filesystem::path dir = within_;
+  const std::filesystem::path below = path_.parent_path().lexically_relative(within_);
+  for (const auto& part : below) {
+    if (part == ".") continue;
+    dir /= part;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(dir, ec).type() == std::filesystem::file_type::symlink)
+      return Failure{dir.string() + " is a symbolic link, which is not followed"};
+  }
+  return {};
+}
 
 std::filesystem::path JsonLineFile::OldFile(const std::filesystem::path& path, int n) {
   return std::filesystem::path(path.string() + "." + std::to_string(n));
@@ -57,47 +72,44 @@ Result<void> JsonLineFile::Append(const nlohmann::json& record, bool sync) {
   std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   line += '\n';
 
+  if (auto r = CheckDirectories(); !r) return r;
   std::error_code ec;
   std::filesystem::create_directories(path_.parent_path(), ec);
   if (ec) return Failure{"cannot create " + path_.parent_path().string() + ": " + ec.message()};
 
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0 && st.st_size > 0 &&
-      static_cast<std::uintmax_t>(st.st_size) + line.size() > maxBytes_) {
+  // The records are the game's own: a link or a FIFO in their place is refused, never
+  // followed out of the data directory or waited on. Read-write, because the last byte
+  // is looked at below (a write-only descriptor cannot pread).
+  Result<FileHandle> opened = FileHandle::Open(path_, FileHandle::Access::Append);
+  if (!opened) return Failure{opened.Error()};
+  FileHandle file = std::move(opened).Value();
+  if (file.SizeAtOpen() > 0 && file.SizeAtOpen() + line.size() > maxBytes_) {
+    file = FileHandle();
     if (auto r = Rotate(); !r) return r;
+    opened = FileHandle::Open(path_, FileHandle::Access::Append);
+    if (!opened) return Failure{opened.Error()};
+    file = std::move(opened).Value();
   }
-
-  // Read-write: the last byte is looked at below (a write-only descriptor cannot pread).
-  Fd f{::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
-  if (f.fd < 0) return Errno("cannot open", path_);
+  const uint64_t size = file.SizeAtOpen();
 
   // A crash mid-write leaves a line without its newline: start ours on a fresh line so the
   // partial one stays alone (and is skipped) instead of swallowing this record.
-  if (::fstat(f.fd, &st) == 0 && st.st_size > 0) {
+  if (size > 0) {
     char last = '\n';
-    if (::pread(f.fd, &last, 1, st.st_size - 1) == 1 && last != '\n') line.insert(line.begin(), '\n');
+    if (::pread(file.Descriptor(), &last, 1, static_cast<off_t>(size - 1)) == 1 && last != '\n')
+      line.insert(line.begin(), '\n');
   }
 
-  const char* data = line.data();
-  size_t left = line.size();
-  while (left > 0) {
-    const ssize_t n = ::write(f.fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Errno("cannot write", path_);
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (sync && ::fdatasync(f.fd) != 0) return Errno("cannot sync", path_);
-  if (sync && st.st_size == 0) return SyncDirectory(path_.parent_path());
+  if (auto written = file.WriteAll(line); !written) return written;
+  if (sync && ::fdatasync(file.Descriptor()) != 0) return Errno("cannot sync", path_);
+  if (sync && size == 0) return SyncDirectory(path_.parent_path());
   return {};
 }
 
 Result<void> JsonLineFile::Sync() {
-  Fd f{::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)};
-  if (f.fd < 0) return errno == ENOENT ? Result<void>{} : Result<void>{Errno("cannot open", path_)};
-  if (::fdatasync(f.fd) != 0) return Errno("cannot sync", path_);
+  Result<FileHandle> file = FileHandle::Open(path_, FileHandle::Access::Read);
+  if (!file) return errno == ENOENT ? Result<void>{} : Result<void>{Failure{file.Error()}};
+  if (::fdatasync(file.Value().Descriptor()) != 0) return Errno("cannot sync", path_);
   return {};
 }
 

@@ -20,11 +20,15 @@ class JsonLineFile {
   // Rotated files kept beside the live one; the oldest beyond this is dropped.
   static constexpr int kKeptOldFiles = 2;
 
-  explicit JsonLineFile(std::filesystem::path path, std::uintmax_t maxBytes = kDefaultMaxBytes);
+  // `within`, when given, is a directory above `path` that the records must not leave:
+  // a directory between the two that is a symbolic link is refused, not followed.
+  explicit JsonLineFile(std::filesystem::path path, std::uintmax_t maxBytes = kDefaultMaxBytes,
+                        std::filesystem::path within = {});
 
   // Appends `record` as one line, creating the file and its directory when missing. When
   // the line would take the file past the size limit, the file rotates first. With
-  // `sync` the data is on disk when this returns.
+  // `sync` the data is on disk when this returns. Anything but a regular file at the path
+  // (a symbolic link, a FIFO, a directory) is refused untouched, the failure naming it.
   Result<void> Append(const nlohmann::json& record, bool sync);
   // Puts every appended line on disk.
   Result<void> Sync();
@@ -41,9 +45,11 @@ class JsonLineFile {
 
  private:
   Result<void> Rotate();
+  Result<void> CheckDirectories() const;
 
   std::filesystem::path path_;
   std::uintmax_t maxBytes_;
+  std::filesystem::path within_;
 };
 
 }  // namespace platform

@@ -76,7 +76,8 @@ void ServiceClients::SetClock(std::function<std::chrono::system_clock::time_poin
 }
 
 JsonLineFile ServiceClients::AnalyticsFile(std::string_view service) {
-  return JsonLineFile(DataDir::Path() / "analytics" / (std::string(service) + ".jsonl"));
+  const std::filesystem::path dir = DataDir::Path();
+  return JsonLineFile(dir / "analytics" / (std::string(service) + ".jsonl"), JsonLineFile::kDefaultMaxBytes, dir);
 }
 
 void ServiceClients::Record(JsonLineFile file, nlohmann::json record, bool sync) {

@@ -13,6 +13,8 @@
 
 #include "platform/core/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screenshot.h"
+#include "support/PlantedEntry.h"
 #include "support/SceneHarness.h"
 
 namespace platform::testing {
@@ -264,6 +266,28 @@ TEST_F(ParticleScreenshot, BurstShowsWhereItFloatsAndNotBehindTheBox) {
   // The box itself still shows (particles write no colour where they are hidden).
   Color boxMiddle = image_.At(static_cast<int>((lo.x + hi.x) / 2), static_cast<int>((lo.y + hi.y) / 2));
   EXPECT_GT(boxMiddle.g, 0.5f);
+}
+
+// The picture goes through a temporary name that is made fresh, never one fixed beside
+// the file: whatever stands at FILE.tmp is neither written through nor waited on.
+TEST(Screenshot, WhatStandsAtTheTemporaryNameIsLeftAloneAndThePictureLands) {
+  for (const PlantedCase& c : PlantedCases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir, outside;
+    const std::string shot = (dir.path() / "shot.png").string();
+    PlantedEntry planted(shot + ".tmp", c.kind, outside.path());
+    ASSERT_TRUE(planted.Made());
+    const ChildEnd end = RunInChild(
+        [&] { return Screenshot::WritePng(shot, 2, 1, {255, 0, 0, 0, 0, 0, 255, 0}); }, std::chrono::seconds(10));
+    EXPECT_EQ(end, ChildEnd::Passed) << (end == ChildEnd::TimedOut ? "blocked" : "not written");
+    EXPECT_EQ(planted.Damage(), "");
+    Image image;
+    int channels = 0;
+    image.px.reset(stbi_load(shot.c_str(), &image.w, &image.h, &channels, 3));
+    ASSERT_TRUE(image.px) << "no picture at " << shot;
+    EXPECT_EQ(image.w, 2);
+    EXPECT_EQ(image.At(0, 0), (Color{1, 0, 0, 1}));
+  }
 }
 
 }  // namespace

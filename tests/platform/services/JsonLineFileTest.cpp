@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "support/PlantedEntry.h"
 #include "support/SceneHarness.h"
 
 namespace platform::testing {
@@ -81,6 +82,39 @@ TEST(JsonLineFile, ARecordLargerThanTheLimitStillLandsWhole) {
   ASSERT_TRUE(file.Append({{"n", 2}, {"pad", std::string(64, 'x')}}, true));
   EXPECT_EQ(Numbers(path), (std::vector<int>{2}));
   EXPECT_EQ(Numbers(JsonLineFile::OldFile(path, 1)), (std::vector<int>{1}));
+}
+
+// The record files sit in the data directory: a link planted there must not carry the
+// records out of it, and a FIFO must neither be written to nor waited on.
+TEST(JsonLineFile, WhatIsNotAPlainFileIsRefusedUntouchedAndNamed) {
+  ExpectEveryPlantedEntryRefused(
+      std::filesystem::path("analytics") / "service.jsonl",
+      [](const auto&, const auto& path) -> std::optional<std::string> {
+        JsonLineFile file(path);
+        Result<void> appended = file.Append({{"n", 1}}, true);
+        if (appended || file.Sync()) return std::nullopt;
+        return appended.Error();
+      });
+}
+
+TEST(JsonLineFile, ALinkedDirectoryBelowTheOneItMustStayInIsNotFollowed) {
+  TempDir dir, outside;
+  std::filesystem::create_directory_symlink(outside.path(), dir.path() / "analytics");
+  const auto path = dir.path() / "analytics" / "service.jsonl";
+  JsonLineFile file(path, JsonLineFile::kDefaultMaxBytes, dir.path());
+  Result<void> appended = file.Append({{"n", 1}}, true);
+  ASSERT_FALSE(appended);
+  EXPECT_NE(appended.Error().find((dir.path() / "analytics").string() + " is a symbolic link"), std::string::npos)
+      << appended.Error();
+  EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
+
+  // The directory it stays in may itself be reached through a link (a player's choice).
+  TempDir real;
+  std::filesystem::create_directory_symlink(real.path(), outside.path() / "data");
+  JsonLineFile throughLink(outside.path() / "data" / "analytics" / "service.jsonl", JsonLineFile::kDefaultMaxBytes,
+                           outside.path() / "data");
+  ASSERT_TRUE(throughLink.Append({{"n", 2}}, true));
+  EXPECT_EQ(Numbers(real.path() / "analytics" / "service.jsonl"), (std::vector<int>{2}));
 }
 
 }  // namespace
