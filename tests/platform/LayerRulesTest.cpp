@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +67,53 @@ TEST(LayerRules, EveryIncludeStaysInItsLayer) {
     }
   }
   EXPECT_GT(files, 100) << "the sources were found";
+}
+
+
+// Which game folder may include which. The design links the subsystems in these ways
+// (the vehicle reaches its cutting volume and the interface manager, the interface
+// manager the collection room, the grass its loot and the vehicle's fields, ...); a new
+// arrow is a deliberate change made here, not an include that slipped in. Every folder
+// may include "platform/" and "Tags.h"; the files at the top of src/ (the entry point,
+// the registration of every folder) may include all.
+TEST(LayerRules, GameFoldersIncludeOnlyTheFoldersTheyAreLinkedTo) {
+  const std::map<std::string, std::set<std::string>> allowed = {
+      {"grass", {"save", "ui", "vehicle", "world"}},
+      {"vehicle", {"grass", "save", "ui", "world"}},
+      {"world", {"collection", "ui", "vehicle"}},
+      {"collection", {"save", "ui", "world"}},
+      {"ui", {"collection", "save", "services", "vehicle"}},
+      {"save", {}},
+      {"services", {"save"}},
+      {"pool", {}},
+  };
+  const fs::path src = fs::path(MOWFIELD_SOURCE_DIR) / "src";
+  for (const auto& e : fs::directory_iterator(src)) {
+    if (!e.is_directory() || e.path().filename() == "platform") continue;
+    EXPECT_TRUE(allowed.contains(e.path().filename().string()))
+        << "game folder " << e.path().filename() << " has no row in this table";
+  }
+  const std::regex include(R"(#include\s+"([a-z]+)/)");
+  for (const auto& e : fs::recursive_directory_iterator(src)) {
+    if (!e.is_regular_file()) continue;
+    const std::string relative = fs::relative(e.path(), src).generic_string();
+    const std::string folder = relative.substr(0, relative.find('/'));
+    const auto row = allowed.find(folder);
+    if (row == allowed.end()) continue;
+    std::ifstream in(e.path());
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      std::smatch m;
+      if (!std::regex_search(line, m, include)) continue;
+      const std::string target = m[1];
+      if (target == "platform" || target == folder || !allowed.contains(target)) continue;
+      EXPECT_TRUE(row->second.contains(target))
+          << folder << "/ may not include " << target << "/ (add the link to the table if it is meant): "
+          << relative << ":" << number << ": " << line;
+    }
+  }
 }
 
 }  // namespace
