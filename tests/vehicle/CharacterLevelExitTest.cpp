@@ -20,6 +20,7 @@
 #include "platform/ui/Joystick.h"
 #include "gamesupport/GameHarness.h"
 #include "save/SaveDataPlayer.h"
+#include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
 #include "ui/UIManager.h"
 #include "world/LootDrop.h"
@@ -138,6 +139,11 @@ TEST(CharacterLevelExit, TheBagIsCreditedAtTheHitAndTheLoadFollowsATwoSecondFade
     flow.DriveIntoExit();
     EXPECT_EQ(ui.countMoney, 30 + worth) << "credited before the fade";
     EXPECT_EQ(v.takerLoot->listObjects.size(), worth ? 2u : 0u) << "the pieces stay in the bag";
+    // On disk from the exit on, not only when the scene goes after the fade: a game ended
+    // during the fade keeps the level's earnings and the bag's credit.
+    SaveDataUI onDisk;
+    ASSERT_EQ(SaveSlot::kUI.Load(onDisk), SaveFileStatus::Loaded);
+    EXPECT_EQ(onDisk.totalMoney, 30 + worth);
     h.StepSeconds(1);
     EXPECT_GT(fader.color.a, 0.2f);
     EXPECT_LT(fader.color.a, 1.0f);
