@@ -183,11 +183,13 @@ GrassPointSet::GridSpec GrassDrawer::Layout() const {
 bool GrassDrawer::LoadGame() {
   std::string path = SavePath();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return false;
+  // A path that cannot even be looked at goes on to the read, which tells why.
+  if (!std::filesystem::exists(path, ec) && !ec) return false;
   // Taken before the read: a file replaced while it is read then counts as changed.
   const std::optional<SaveFileStamp> stamp = SaveFileStamp::Of(path);
   ZonesData data;
-  // A damaged file is logged and set aside by SaveFile; the field then starts fresh.
+  // A damaged file is logged and set aside by SaveFile; the field then starts fresh. One
+  // that cannot be read stays, and SaveFile holds back this field's saves over it.
   if (SaveFile::Load(path, data) != SaveFileStatus::Loaded) return false;
   // A file of other densities (or another patch size) is old, not damaged: ignored
   // silently, regenerated, overwritten at the next save. The count is the one the grid
