@@ -11,6 +11,7 @@
 #include "platform/storage/FileReader.h"
 #include "save/NrbfDirectReader.h"
 #include "save/SaveCodec.h"
+#include "save/SaveFailureNotice.h"
 #include "save/SaveRecordSchema.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +99,7 @@ bool SaveFile::Save(const fs::path& path, const T& record) {
   // Streamed into the file: a grass record is tens of megabytes.
   const platform::Result<void> written = platform::AtomicFile::WriteStreamed(
       path, [&](const platform::AtomicFile::Put& put) { return SaveCodec::WriteTo(record, put); });
+  SaveFailureNotice::Report(Key(path), written.Ok(), written.ErrorCode());
   if (!written) {
     platform::Log::Error("Save file " + path.string() + " could not be written: " + written.Error());
     return false;
