@@ -22,7 +22,9 @@ TEST_F(SaveFailureNoticeTest, AFileThatKeepsFailingIsToldOnceWhateverSucceedsBet
     SaveFailureNotice::Report("/d/dataPlayer.dat", true);
     const auto message = SaveFailureNotice::Take();
     EXPECT_EQ(message.has_value(), save == 0) << save;
-    if (message) EXPECT_NE(message->find("No space left on device"), std::string::npos) << *message;
+    if (message) {
+      EXPECT_NE(message->find("No space left on device"), std::string::npos) << *message;
+    }
   }
   // Only once every file that failed has been written is a new failure news again.
   SaveFailureNotice::Report("/d/Zone1Grass0.dat", true);

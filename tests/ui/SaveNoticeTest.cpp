@@ -15,7 +15,6 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/AtomicFile.h"
 #include "ui/UIManager.h"
-#include "vehicle/Character.h"
 
 namespace platform::testing {
 namespace {
@@ -93,8 +92,7 @@ TEST(SaveNotice, SavesThatFailAsALevelEndsAreToldByTheNextLevel) {
   GameHarness h(0.02f);
   FullDisk disk;
   Level level(h);
-  h.world().FindFirst<Character>()->lockMove = true;  // as after the exit
-  h.world().System<SceneLoader>()->LoadNow(2);         // the level's owners save as it goes
+  ASSERT_TRUE(h.world().System<SceneLoader>()->LoadNow(2));  // the level's owners save as it goes
   h.Step();
   ASSERT_EQ(SceneList::ActiveIndex(), 2);
   EXPECT_TRUE(level.Notice().Showing());

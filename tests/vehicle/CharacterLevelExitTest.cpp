@@ -305,7 +305,9 @@ TEST(CharacterLevelExit, TheDataDirectoryDoesNotGrowWithThePlayThroughs) {
   EXPECT_TRUE(flow.FileExists("Zone2GrassB9.dat"));
   for (int k = 0; k < 10; ++k) {
     EXPECT_FALSE(flow.FileExists("Zone1Grass" + std::to_string(k) + ".dat")) << k;
-    if (k < 9) EXPECT_FALSE(flow.FileExists("Zone2GrassB" + std::to_string(k) + ".dat")) << k;
+    if (k < 9) {
+      EXPECT_FALSE(flow.FileExists("Zone2GrassB" + std::to_string(k) + ".dat")) << k;
+    }
   }
 }
 
