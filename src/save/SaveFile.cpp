@@ -93,7 +93,7 @@ template <class T>
 bool SaveFile::Save(const fs::path& path, const T& record) {
   if (Unreadable().contains(Key(path))) {
     platform::Log::Error("Save file " + path.string() +
-                           " is not written: it could not be read in this run and is kept as it is");
+                         " is not written: it could not be read in this run and is kept as it is");
     return false;
   }
   // Streamed into the file: a grass record is tens of megabytes.
@@ -106,8 +106,6 @@ bool SaveFile::Save(const fs::path& path, const T& record) {
   }
   return true;
 }
-
-bool SaveFile::IsHeldBack(const fs::path& path) { return Unreadable().contains(Key(path)); }
 
 void SaveFile::ForgetUnreadable() { Unreadable().clear(); }
 

@@ -13,8 +13,8 @@
 #include "save/NrbfLimits.h"
 
 enum class SaveFileStatus {
-  Missing,  // no file: the normal first start; the owner logs its own no-save line
-  Loaded,   // the record was replaced from the file
+  Missing,     // no file: the normal first start; the owner logs its own no-save line
+  Loaded,      // the record was replaced from the file
   Damaged,     // not this record, or it does not read: logged, set aside, the record untouched
   Unreadable,  // the system refused to open or read it: logged, left in place, not written over
 };
@@ -26,13 +26,11 @@ class SaveFile {
   template <class T>
   static SaveFileStatus Load(const std::filesystem::path& path, T& record, const NrbfLimits& limits = {});
   // Writes the record atomically (replacing any older file). On failure logs an error
-  // and returns false; the old file is then untouched.
-  // A path held back (see IsHeldBack) is not written: logged, false.
+  // and returns false; the old file is then untouched. A path whose last load in this run
+  // was Unreadable is not written: logged, false.
   template <class T>
   static bool Save(const std::filesystem::path& path, const T& record);
 
-  // Whether the last load of `path` in this run found it there but could not read it.
-  static bool IsHeldBack(const std::filesystem::path& path);
   // Forgets the held-back paths (a new run, in tests).
   static void ForgetUnreadable();
 

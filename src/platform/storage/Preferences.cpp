@@ -113,6 +113,7 @@ State& Store() {
     cache->values = std::move(read).Value();
     return *cache;
   }
+  if (read.ErrorCode() == ENOENT) return *cache;  // gone since it was looked at
   if (read.ErrorCode() != 0) {
     // Refused by the system (permissions, an I/O error), not found wrong: what is in it
     // may be whole, so it is neither moved nor written over.
