@@ -61,6 +61,8 @@ void GrassDrawer::OnCreate() {
   // The file name belongs to the play-through the field was created in: the last level's
   // exit raises the counter before its fields are destroyed and save.
   finishAll_ = PreferenceKeys::Get(PreferenceKeys::kFinishAll);
+  // Files of earlier passes are never read again; kept, they would fill the device.
+  RemoveEarlierPlayThroughs();
   if (!LoadGame()) GenerateGrid();
   ColorGround();
   BuildCloud();
@@ -159,15 +161,41 @@ std::string GrassDrawer::ParentName() const {
   return Owner().Parent() ? Owner().Parent()->Name() : std::string();
 }
 
-std::string GrassDrawer::SavePath() const {
-  std::string name =
-      ParentName() + Owner().Name() + std::to_string(finishAll_) + ".dat";
+std::string GrassDrawer::SaveFileName(int64_t playThrough) const {
+  std::string name = ParentName() + Owner().Name() + std::to_string(playThrough) + ".dat";
   // Object names come from scene files; a separator in one must not lead the file
   // elsewhere than the data directory.
   for (char& c : name)
     if (c == '/' || c == '\\' || c == '\0') c = '_';
-  if (name == ".." || name == ".") name = "_" + name;
-  return DataDir::PersistentDataPath() + "/" + name;
+  return name;
+}
+
+std::string GrassDrawer::SavePath() const { return DataDir::PersistentDataPath() + "/" + SaveFileName(finishAll_); }
+
+void GrassDrawer::RemoveEarlierPlayThroughs() const {
+  if (finishAll_ <= 0) return;
+  // The names differ only in the counter, so one look at the directory finds them all,
+  // whatever the counter has reached; a name is only taken for this field's when the
+  // rule gives exactly it back (so "Grass1" never claims "Grass12"'s file, nor a copy set
+  // aside or a temporary file).
+  const std::string stem = SaveFileName(0).substr(0, SaveFileName(0).size() - 5);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(DataDir::Path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 || !name.ends_with(".dat")) continue;
+    const std::string digits = name.substr(stem.size(), name.size() - stem.size() - 4);
+    if (digits.size() > 10 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const int64_t counter = std::stoll(digits);
+    if (counter >= finishAll_ || SaveFileName(counter) != name) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    if (std::filesystem::remove(it->path(), typeError))
+      Log::Info("grass save " + it->path().string() + " of an earlier play-through removed");
+    else if (typeError)
+      Log::Error("grass save " + it->path().string() + " of an earlier play-through cannot be removed: " +
+                 typeError.message());
+  }
 }
 
 GrassPointSet::GridSpec GrassDrawer::Layout() const {
@@ -183,11 +211,13 @@ GrassPointSet::GridSpec GrassDrawer::Layout() const {
 bool GrassDrawer::LoadGame() {
   std::string path = SavePath();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return false;
+  // A path that cannot even be looked at goes on to the read, which tells why.
+  if (!std::filesystem::exists(path, ec) && !ec) return false;
   // Taken before the read: a file replaced while it is read then counts as changed.
   const std::optional<SaveFileStamp> stamp = SaveFileStamp::Of(path);
   ZonesData data;
-  // A damaged file is logged and set aside by SaveFile; the field then starts fresh.
+  // A damaged file is logged and set aside by SaveFile; the field then starts fresh. One
+  // that cannot be read stays, and SaveFile holds back this field's saves over it.
   if (SaveFile::Load(path, data) != SaveFileStatus::Loaded) return false;
   // A file of other densities (or another patch size) is old, not damaged: ignored
   // silently, regenerated, overwritten at the next save. The count is the one the grid

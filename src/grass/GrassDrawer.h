@@ -8,6 +8,7 @@
 // The point lists of the design (positions, colors, indicies, normals, length and their
 // cut twins) live in a GrassPointSet that finds the points near the brush without a
 // scan; Lists() gives them in their exact order.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,8 @@ class GrassDrawer : public platform::Behaviour {
   // "Zone1Grass20.dat"). Each pass through the scenes so starts from fresh files. Path
   // separators in the names become "_".
   std::string SavePath() const;
+  // The file name the rule gives for a play-through counter (no directory).
+  std::string SaveFileName(int64_t playThrough) const;
 
   static std::vector<SerializableTypes::SVector3> GetSVector3(const std::vector<platform::Vector3>& list);
   static std::vector<SerializableTypes::SVector2> GetSVector2(const std::vector<platform::Vector2>& list);
@@ -91,6 +94,9 @@ class GrassDrawer : public platform::Behaviour {
   void ShowUncut();
   void ShowCut();
   std::string ParentName() const;
+  // Removes this field's files of play-throughs before the current one: the names that
+  // the file-name rule gives for a smaller counter, nothing else.
+  void RemoveEarlierPlayThroughs() const;
 
   // Whether the file at `path` holds the field's current state.
   bool FileHoldsState(const std::string& path) const;

@@ -1,6 +1,8 @@
 #include "save/SaveFile.h"
 
+#include <cerrno>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -9,11 +11,28 @@
 #include "platform/storage/FileReader.h"
 #include "save/NrbfDirectReader.h"
 #include "save/SaveCodec.h"
+#include "save/SaveFailureNotice.h"
 #include "save/SaveRecordSchema.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Files that were there but could not be read in this run: their owners go on from
+// defaults, and a save of those defaults must not replace what may well be intact.
+std::set<std::string>& Unreadable() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+std::string Key(const fs::path& path) { return path.lexically_normal().string(); }
+
+SaveFileStatus Unreachable(const fs::path& path, const std::string& reason) {
+  Unreadable().insert(Key(path));
+  platform::Log::Error("Save file " + path.string() + " cannot be read: " + reason +
+                       "; it is left as it is and not written in this run, the game goes on from defaults");
+  return SaveFileStatus::Unreadable;
+}
 
 SaveFileStatus Damaged(const fs::path& path, const std::string& reason, bool setAside) {
   std::string line = "Save file " + path.string() + " is damaged: " + reason;
@@ -29,10 +48,18 @@ SaveFileStatus Damaged(const fs::path& path, const std::string& reason, bool set
 
 template <class T>
 SaveFileStatus SaveFile::Load(const fs::path& path, T& record, const NrbfLimits& limits) {
+  SaveFileStatus status = LoadFrom(path, record, limits);
+  // Whatever is at the path now, a save may replace it: it was missing, read, or set aside.
+  if (status != SaveFileStatus::Unreadable) Unreadable().erase(Key(path));
+  return status;
+}
+
+template <class T>
+SaveFileStatus SaveFile::LoadFrom(const fs::path& path, T& record, const NrbfLimits& limits) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) return SaveFileStatus::Missing;
-  if (ec) return Damaged(path, "cannot look at it: " + ec.message(), false);
+  if (ec) return Unreachable(path, "cannot look at it: " + ec.message());
   // A FIFO or a device is nothing the game wrote; it is refused, not moved.
   if (status.type() != fs::file_type::regular) return Damaged(path, "it is not a regular file", false);
   // A file in the standard layout is read straight into the record, piece by piece (a
@@ -47,6 +74,10 @@ SaveFileStatus SaveFile::Load(const fs::path& path, T& record, const NrbfLimits&
     }
   }
   const platform::Result<std::string> bytes = platform::AtomicFile::Read(path, limits.maxStreamBytes);
+  // A file the system would not open or read (no permission, an I/O error) says nothing
+  // about its contents: only what was read and found wrong is damaged.
+  if (!bytes && bytes.ErrorCode() == ENOENT) return SaveFileStatus::Missing;
+  if (!bytes && bytes.ErrorCode() != 0) return Unreachable(path, bytes.Error());
   if (!bytes) return Damaged(path, bytes.Error(), true);
   platform::Result<T> result = SaveCodec::Read<T>(AsBytes(bytes.Value()), limits);
   if (!result) return Damaged(path, result.Error(), true);
@@ -60,15 +91,23 @@ SaveFileStatus SaveFile::Load(const fs::path& path, T& record, const NrbfLimits&
 
 template <class T>
 bool SaveFile::Save(const fs::path& path, const T& record) {
+  if (Unreadable().contains(Key(path))) {
+    platform::Log::Error("Save file " + path.string() +
+                         " is not written: it could not be read in this run and is kept as it is");
+    return false;
+  }
   // Streamed into the file: a grass record is tens of megabytes.
   const platform::Result<void> written = platform::AtomicFile::WriteStreamed(
       path, [&](const platform::AtomicFile::Put& put) { return SaveCodec::WriteTo(record, put); });
+  SaveFailureNotice::Report(Key(path), written.Ok(), written.ErrorCode());
   if (!written) {
     platform::Log::Error("Save file " + path.string() + " could not be written: " + written.Error());
     return false;
   }
   return true;
 }
+
+void SaveFile::ForgetUnreadable() { Unreadable().clear(); }
 
 template SaveFileStatus SaveFile::Load<SaveDataPlayer>(const fs::path&, SaveDataPlayer&, const NrbfLimits&);
 template SaveFileStatus SaveFile::Load<SaveDataUI>(const fs::path&, SaveDataUI&, const NrbfLimits&);

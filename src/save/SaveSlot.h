@@ -17,7 +17,8 @@ struct SaveSlot {
 
   // Missing: logs the no-save line, the record keeps its defaults. Loaded: the record is
   // replaced; the caller copies it into the owner and then calls LogLoaded(). Damaged:
-  // logged and the file set aside by SaveFile; the owner keeps its defaults.
+  // logged and the file set aside by SaveFile; the owner keeps its defaults. Unreadable:
+  // logged, the file stays, and this slot's saves are held back for the run.
   template <class T>
   SaveFileStatus Load(T& record) const;
   void LogLoaded() const;

@@ -99,6 +99,11 @@ class UIManager : public platform::Behaviour {
   void OnShowCollection(bool show);
   void FaderStart(int endValue, float time);
 
+  // Writes the balance and the upgrade levels now. Besides pause and destruction, the
+  // level exit calls it: the scene is destroyed only after the fade, and a game ended
+  // during the fade must not lose what the level and the bag earned.
+  void SaveGame();
+
   void Describe(platform::Fields& f) override;
 
  protected:
@@ -114,7 +119,6 @@ class UIManager : public platform::Behaviour {
   // Shows the saved levels on the vehicle without effects (first frame).
   void ApplyLevelsToPlayer();
   void LoadGame();
-  void SaveGame();
 
   bool loadedMoneyAdded_ = false;  // tempMoney is in countMoney (the first frame has run)
 };

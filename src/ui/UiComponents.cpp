@@ -8,6 +8,7 @@
 #include "ui/BoostScript.h"
 #include "ui/DriveHint.h"
 #include "ui/ProgressLevel.h"
+#include "ui/SaveNotice.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ShowFPS.h"
 #include "ui/TabPanel.h"
@@ -29,6 +30,7 @@ void UiComponents::Register() {
   ComponentRegistry::Register<TabPanel>("TabPanel");
   ComponentRegistry::Register<SettingsPanel>("SettingsPanel");
   ComponentRegistry::Register<DriveHint>("DriveHint");
+  ComponentRegistry::Register<SaveNotice>("SaveNotice");
   platform::ConfigAssets::Register<UpgradeConfig>("UpgradeConfig");
   ClickActions::Register<UIManager>("OnBtnUpgrade", [](UIManager& m, const ClickBinding& b) { m.OnBtnUpgrade(b.intArg); });
   ClickActions::Register<UIManager>("OnClickBtnClose", [](UIManager& m, const ClickBinding&) { m.OnClickBtnClose(); });

@@ -39,6 +39,8 @@ void Character::OnBodyHit(const BodyHit& hit) {
   // The preference above is already on disk; the record must not keep the key should the
   // game end before this scene is unloaded (which saves it again).
   SaveGame();
+  // Likewise the balance, now holding the bag's credit.
+  if (UIManager::instance) UIManager::instance->SaveGame();
   if (UIManager::instance) UIManager::instance->LevelFinish();
   StartRoutine(LoadAsyncScene(next));
 }

@@ -190,7 +190,7 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
   EXPECT_TRUE(h.log().Contains("car mode for 10 s"));
 
   // Back in the first level, second play-through: new files, uncut and stronger grass;
-  // the first play-through's files stay.
+  // the level's files of the first play-through are removed.
   ASSERT_EQ(SceneList::ActiveIndex(), 1);
   ExpectFileNames(h, 1);
   for (GrassDrawer* g : h.world().FindAll<GrassDrawer>()) {
@@ -201,7 +201,7 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
     EXPECT_EQ(g->levelGrass, runs[0].fields[first] + highest);
     EXPECT_EQ(g->number2, 0) << file;
     EXPECT_EQ(g->number, g->GetAllPoint());
-    EXPECT_EQ(std::filesystem::exists(first), runs[0].cutAtExit[first] > 0) << "the first round's file stays";
+    EXPECT_FALSE(std::filesystem::exists(first)) << "the first round's file is never read again: gone";
   }
   EXPECT_EQ(UIManager::instance->countMoney, runs.back().balanceAtExit);
   // What was found in the first round is gone from the first level; the rest lies there still.

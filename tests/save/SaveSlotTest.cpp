@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <tuple>
 
 #include "collection/CollectionRoom.h"
@@ -202,6 +205,73 @@ TEST(SaveSlot, AFileOfAnotherOwnerIsNotTakenForThisOne) {
   h.Step();
   EXPECT_EQ(o.ui->countMoney, 0);
   EXPECT_TRUE(h.log().Contains("dataUI.dat is damaged"));
+}
+
+// Reads of the save files fail as the system fails them, until the guard goes.
+struct UnreadableSaves {
+  explicit UnreadableSaves(int error) {
+    AtomicFile::SetOpenFaultHook([error](const std::filesystem::path& path, AtomicFile::Access access) {
+      return access == AtomicFile::Access::Read && path.extension() == ".dat" ? error : 0;
+    });
+  }
+  ~UnreadableSaves() { AtomicFile::SetOpenFaultHook(nullptr); }
+};
+
+// A file the system refuses for a moment (no permission, an I/O error) is not damaged:
+// every owner starts from defaults for the run, but none sets its file aside or writes
+// its defaults over it, so the progress is there again once the file can be read.
+TEST(SaveSlot, AFileThatCannotBeReadStaysAndIsNotWrittenOver) {
+  for (const int error : {EACCES, EIO}) {
+    SCOPED_TRACE(std::strerror(error));
+    GameHarness h;
+    {
+      Owners o(h);
+      MakeRoom(h, 3);
+      CollectionRoom::instance->listCollectionAll[1]->activated = true;
+      MakeZoneField(h).Cutter({0, 0, 0}, 1.5f);
+      h.Step();
+      o.ui->AddMoney(99);
+      o.character->levelCharacter = 7;
+    }
+    h.Restart();
+    std::map<std::string, std::string> before;
+    for (const std::string& name : DatFiles(h.dataDir())) before[name] = Bytes(h.dataDir() / name);
+    ASSERT_EQ(before.size(), 4u);
+
+    {
+      UnreadableSaves refused(error);
+      h.Restart();
+      Owners o(h);
+      MakeRoom(h, 3);
+      GrassDrawer& field = MakeZoneField(h);
+      h.Step();
+      EXPECT_EQ(o.ui->countMoney, 0);
+      EXPECT_EQ(o.character->levelCharacter, 1);
+      EXPECT_EQ(field.number2, 0);
+      EXPECT_EQ(h.log().Count("cannot be read: cannot open "), 4);
+      EXPECT_TRUE(h.log().Contains(std::strerror(error)));
+      // Played on and left: the defaults and the new cuts must not replace the files.
+      field.Cutter({2, 0, 2}, 1.5f);
+      o.ui->AddMoney(5);
+      h.world().SendPause(true);
+      h.Restart();
+    }
+    for (const auto& [name, bytes] : before) EXPECT_EQ(Bytes(h.dataDir() / name), bytes) << name;
+    EXPECT_EQ(DatFiles(h.dataDir()).size(), 4u);
+    for (const auto& e : std::filesystem::directory_iterator(h.dataDir()))
+      EXPECT_EQ(e.path().string().find(".corrupt"), std::string::npos) << e.path();
+
+    // Readable again: everything is back.
+    h.Restart();
+    Owners o(h);
+    MakeRoom(h, 3);
+    GrassDrawer& field = MakeZoneField(h);
+    h.Step();
+    EXPECT_EQ(o.ui->countMoney, 99);
+    EXPECT_EQ(o.character->levelCharacter, 7);
+    EXPECT_TRUE(CollectionRoom::instance->listCollectionAll[1]->activated);
+    EXPECT_GT(field.number2, 0);
+  }
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "platform/physics/CharacterBody.h"
 #include "platform/scene/SceneList.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "gamesupport/GameHarness.h"
 #include "save/SaveDataPlayer.h"
+#include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
 #include "ui/UIManager.h"
 #include "world/LootDrop.h"
@@ -138,6 +140,11 @@ TEST(CharacterLevelExit, TheBagIsCreditedAtTheHitAndTheLoadFollowsATwoSecondFade
     flow.DriveIntoExit();
     EXPECT_EQ(ui.countMoney, 30 + worth) << "credited before the fade";
     EXPECT_EQ(v.takerLoot->listObjects.size(), worth ? 2u : 0u) << "the pieces stay in the bag";
+    // On disk from the exit on, not only when the scene goes after the fade: a game ended
+    // during the fade keeps the level's earnings and the bag's credit.
+    SaveDataUI onDisk;
+    ASSERT_EQ(SaveSlot::kUI.Load(onDisk), SaveFileStatus::Loaded);
+    EXPECT_EQ(onDisk.totalMoney, 30 + worth);
     h.StepSeconds(1);
     EXPECT_GT(fader.color.a, 0.2f);
     EXPECT_LT(fader.color.a, 1.0f);
@@ -253,7 +260,8 @@ TEST(CharacterLevelExit, TheLoopFromStartUpThroughBothLevelsBackToTheFirstWithFr
   EXPECT_EQ(again.number2, 0);
   EXPECT_EQ(again.number, again.GetAllPoint());
   EXPECT_EQ(again.levelGrass, 2 + 6);
-  EXPECT_TRUE(flow.FileExists("Zone1Grass0.dat")) << "the old pass's file stays on disk";
+  EXPECT_FALSE(flow.FileExists("Zone1Grass0.dat")) << "the old pass's file is never read again: gone";
+  EXPECT_TRUE(flow.FileExists("Zone2GrassB0.dat")) << "until its own field is created again";
 
   // Restarted: the start-up scene reports the stored values and opens the first level.
   h.Restart();
@@ -264,6 +272,61 @@ TEST(CharacterLevelExit, TheLoopFromStartUpThroughBothLevelsBackToTheFirstWithFr
   EXPECT_TRUE(h.log().Contains("Load max level grass - 6"));
   ASSERT_EQ(SceneList::ActiveIndex(), 1);
   EXPECT_EQ(flow.Field("Grass").number2, 0);
+}
+
+uintmax_t DirectoryBytes(const std::filesystem::path& dir) {
+  uintmax_t bytes = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) bytes += e.file_size();
+  return bytes;
+}
+
+// Each pass through the scenes names its grass files anew; the files of earlier passes
+// are never read again and must not pile up on the device.
+TEST(CharacterLevelExit, TheDataDirectoryDoesNotGrowWithThePlayThroughs) {
+  GameHarness h(kFrame);
+  Flow flow(h, {"startup.json", "level1.json", "level2.json"});
+  flow.Open(1);
+  uintmax_t afterOne = 0;
+  for (int pass = 0; pass < 10; ++pass) {
+    SCOPED_TRACE(pass);
+    for (const char* field : {"Grass", "GrassB"}) {
+      GrassDrawer& g = flow.Field(field);
+      g.Cutter(g.Owner().Position(), 2);
+      flow.DriveIntoExit();
+      flow.AwaitNextScene();
+    }
+    if (pass == 0) afterOne = DirectoryBytes(h.dataDir());
+  }
+  ASSERT_EQ(Pref("FinishAll"), 10);
+  EXPECT_LE(DirectoryBytes(h.dataDir()), afterOne * 13 / 10) << "one pass: " << afterOne << " bytes";
+  // The first level of the eleventh pass is open: its field's files are all gone; the
+  // second level's last file waits for that level.
+  EXPECT_TRUE(flow.FileExists("Zone2GrassB9.dat"));
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_FALSE(flow.FileExists("Zone1Grass" + std::to_string(k) + ".dat")) << k;
+    if (k < 9) {
+      EXPECT_FALSE(flow.FileExists("Zone2GrassB" + std::to_string(k) + ".dat")) << k;
+    }
+  }
+}
+
+// Only the field's own names of earlier passes go: not another field's whose name
+// begins the same, not a copy set aside, not a later pass's, not a name the rule never
+// writes.
+TEST(CharacterLevelExit, OnlyTheFieldsOwnFilesOfEarlierPassesAreRemoved) {
+  GameHarness h(kFrame);
+  Preferences::SetInt("FinishAll", 12);
+  const std::vector<std::string> kept{"Zone1Grass13.dat",        "Zone1Grass1x.dat",        "Zone1Grass05.dat",
+                                      "Zone1Grass-1.dat",        "Zone1Grass3.dat.corrupt", "Zone1Grass3.dat.tmp.1.2",
+                                      "Zone1GrassB3.dat",        "Zone2Grass3.dat",         "xZone1Grass3.dat"};
+  const std::vector<std::string> removed{"Zone1Grass0.dat", "Zone1Grass3.dat", "Zone1Grass11.dat"};
+  for (const auto& name : kept) ASSERT_TRUE(WriteFileAtomic(h.dataDir() / name, "x"));
+  for (const auto& name : removed) ASSERT_TRUE(WriteFileAtomic(h.dataDir() / name, "x"));
+  Flow flow(h, {"startup.json", "level1.json"});
+  flow.Open(1);
+  for (const auto& name : kept) EXPECT_TRUE(flow.FileExists(name)) << name;
+  for (const auto& name : removed) EXPECT_FALSE(flow.FileExists(name)) << name;
 }
 
 }  // namespace

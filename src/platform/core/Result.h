@@ -13,6 +13,9 @@ namespace platform {
 // Why an operation failed, as it will be logged.
 struct Failure {
   std::string message;
+  // The system's error number when the file could not be reached at all (open or read
+  // refused by the system); 0 when the fault is in what was found.
+  int error = 0;
 };
 
 template <class T>
@@ -42,6 +45,8 @@ class [[nodiscard]] Result {
     static const std::string none;
     return Ok() ? none : std::get<1>(state_).message;
   }
+  // The failure's system error number (see Failure::error); 0 when Ok().
+  int ErrorCode() const { return Ok() ? 0 : std::get<1>(state_).error; }
 
  private:
   std::variant<T, Failure> state_;
@@ -53,16 +58,18 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Failure failure) : error_(std::move(failure.message)), failed_(true) {}
+  Result(Failure failure) : error_(std::move(failure.message)), code_(failure.error), failed_(true) {}
   static Result Success() { return {}; }
 
   bool Ok() const { return !failed_; }
   explicit operator bool() const { return Ok(); }
   // Empty when Ok().
   const std::string& Error() const { return error_; }
+  int ErrorCode() const { return code_; }
 
  private:
   std::string error_;
+  int code_ = 0;
   bool failed_ = false;
 };
 

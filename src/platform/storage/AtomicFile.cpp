@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 std::function<void(const fs::path&)> gBeforeRename;
+std::function<int(const fs::path&, AtomicFile::Access)> gOpenFault;
 
 Failure Errno(const std::string& what, const fs::path& p) {
-  return Failure{what + " " + p.string() + ": " + std::strerror(errno)};
+  return Failure{what + " " + p.string() + ": " + std::strerror(errno), errno};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -64,6 +65,10 @@ Result<void> AtomicFile::Write(const fs::path& path, std::string_view bytes) {
 Result<void> AtomicFile::WriteStreamed(const fs::path& path, const std::function<bool(const Put& put)>& produce) {
   fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const fs::path temp = TemporaryFor(path);
+  if (const int fault = OpenFault(path, Access::Write)) {
+    errno = fault;
+    return Errno("cannot create", temp);
+  }
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return Errno("cannot create", temp);
   bool written = true;
@@ -108,6 +113,10 @@ Result<void> AtomicFile::WriteStreamed(const fs::path& path, const std::function
 Result<std::string> AtomicFile::Read(const fs::path& path, size_t maxBytes) {
   // Non-blocking, so that opening a FIFO does not wait for a writer; the mode check
   // below then refuses it before any read.
+  if (const int fault = OpenFault(path, Access::Read)) {
+    errno = fault;
+    return Errno("cannot open", path);
+  }
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Errno("cannot open", path);
   struct stat st {};
@@ -203,6 +212,12 @@ int AtomicFile::RemoveLeftovers(const fs::path& dir) {
   }
   return removed;
 }
+
+void AtomicFile::SetOpenFaultHook(std::function<int(const fs::path& path, Access access)> hook) {
+  gOpenFault = std::move(hook);
+}
+
+int AtomicFile::OpenFault(const fs::path& path, Access access) { return gOpenFault ? gOpenFault(path, access) : 0; }
 
 void AtomicFile::SetBeforeRenameHook(std::function<void(const fs::path&)> hook) {
   gBeforeRename = std::move(hook);

@@ -41,6 +41,14 @@ class AtomicFile {
   // process writes there (the data directory's lock is held). Returns how many went.
   static int RemoveLeftovers(const std::filesystem::path& dir);
 
+  // Test seam for files the system will not let us have (tests run with rights that no
+  // permission bit stops): consulted before every open for reading (Read, FileReader)
+  // and for writing (Write, WriteStreamed, with the target's path); a non-zero error
+  // number it returns fails that open as the system would. An empty hook removes it.
+  enum class Access { Read, Write };
+  static void SetOpenFaultHook(std::function<int(const std::filesystem::path& path, Access access)> hook);
+  static int OpenFault(const std::filesystem::path& path, Access access);
+
   // Test hook: called after the temporary file is written and synced, before the rename.
   // A test that wants to simulate a crash ends the process here.
   static void SetBeforeRenameHook(std::function<void(const std::filesystem::path& temp)> hook);

@@ -7,11 +7,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/storage/AtomicFile.h"
+
 namespace platform {
 
 Result<FileReader> FileReader::Open(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Failure{"cannot open " + path.string() + ": " + std::strerror(errno)};
+  const int fault = AtomicFile::OpenFault(path, AtomicFile::Access::Read);
+  const int fd = fault ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = fault ? fault : errno;
+    return Failure{"cannot open " + path.string() + ": " + std::strerror(error), error};
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);

@@ -1,6 +1,9 @@
 #pragma once
 // The integer key-value preference store ("Index_Level", "MaxLvlGrass", ...). Every
-// change is written at once, atomically, to "preferences.json" in the data directory.
+// change is written at once, atomically, to "preferences.json" in the data directory;
+// the file it replaces, if it read, is kept as "preferences.json.bak". A damaged file is
+// set aside (".corrupt") and the backup is taken instead; a file the system will not let
+// us read is left alone: the store starts empty and writes nothing in that run.
 #include <map>
 #include <string>
 #include <string_view>

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
+#include "platform/storage/FileReader.h"
 #include "support/ChildProcess.h"
 #include "support/SceneHarness.h"
 
@@ -81,6 +83,29 @@ TEST(AtomicFile, StreamedWritesAreWholeOrNotAtAll) {
   EXPECT_NE(abandoned.Error().find("save.dat"), std::string::npos) << abandoned.Error();
   EXPECT_EQ(AtomicFile::Read(path, 1u << 20).Value(), "first " + std::string(10000, 'x') + " last");
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"save.dat"}) << "no temporary file is left";
+}
+
+// The save steps tell a file the system refuses from one whose contents are wrong by the
+// error number a failure carries.
+TEST(AtomicFile, AFailureToReachTheFileCarriesTheSystemsErrorAndAFaultInItDoesNot) {
+  TempDir dir;
+  const auto path = dir.path() / "save.dat";
+  ASSERT_TRUE(WriteFileAtomic(path, "old contents"));
+  EXPECT_EQ(AtomicFile::Read(path, 4).ErrorCode(), 0) << "too long is what is in it";
+  EXPECT_EQ(AtomicFile::Read(dir.path() / "none.dat", 100).ErrorCode(), ENOENT);
+  AtomicFile::SetOpenFaultHook([&](const std::filesystem::path& p, AtomicFile::Access access) {
+    if (p != path) return 0;
+    return access == AtomicFile::Access::Read ? EIO : ENOSPC;
+  });
+  const Result<std::string> read = AtomicFile::Read(path, 100);
+  const Result<FileReader> reader = FileReader::Open(path);
+  const Result<void> written = WriteFileAtomic(path, "new contents");
+  AtomicFile::SetOpenFaultHook(nullptr);
+  EXPECT_EQ(read.ErrorCode(), EIO);
+  EXPECT_EQ(reader.ErrorCode(), EIO);
+  EXPECT_EQ(written.ErrorCode(), ENOSPC);
+  EXPECT_NE(written.Error().find("No space left on device"), std::string::npos) << written.Error();
+  EXPECT_EQ(AtomicFile::Read(path, 100).Value(), "old contents");
 }
 
 TEST(AtomicFile, SetAsideKeepsTheDamagedBytes) {

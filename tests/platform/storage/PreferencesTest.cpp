@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "platform/storage/AtomicFile.h"
@@ -89,6 +91,95 @@ TEST(Preferences, ADamagedFileThatCannotBeMovedIsNotReportedAsMoved) {
   EXPECT_EQ(Preferences::GetInt("Index_Level", 1), 1);
   EXPECT_FALSE(h.log().Contains("moved to"));
   EXPECT_TRUE(h.log().Contains("could not be moved aside"));
+}
+
+std::string Text(const std::filesystem::path& path) {
+  Result<std::string> text = AtomicFile::Read(path, 1 << 20);
+  return text ? text.Value() : "(" + text.Error() + ")";
+}
+
+// The play-through lives in this one small file: damage to it must not send the player
+// back to the first level of the first pass. The generation before the last write is
+// taken instead, and put back in place.
+TEST(Preferences, ADamagedFileFallsBackToThePreviousGoodGeneration) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string& good)> damage;
+  };
+  const Case cases[] = {
+      {"truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+      {"not json", [](const std::string&) { return std::string("\x01\x02 garbage"); }},
+      {"empty", [](const std::string&) { return std::string(); }},
+      {"not an object", [](const std::string&) { return std::string("[3, 2]"); }},
+      {"wrong types", [](const std::string&) { return std::string(R"({"Index_Level": "3", "FinishAll": 2.5})"); }},
+      {"out of range", [](const std::string&) { return std::string(R"({"Index_Level": 3, "FinishAll": 4294967296})"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneHarness h;
+    const auto file = h.dataDir() / "preferences.json";
+    Preferences::SetInt("Index_Level", 3);
+    Preferences::SetInt("FinishAll", 2);
+    Preferences::SetInt("MaxLvlGrass", 5);  // the latest write: not in the backup yet
+    const std::string damaged = c.damage(Text(file));
+    ASSERT_TRUE(WriteFileAtomic(file, damaged));
+
+    h.Restart();
+    EXPECT_EQ(Preferences::GetInt("Index_Level", 1), 3);
+    EXPECT_EQ(Preferences::GetInt("FinishAll", 0), 2);
+    EXPECT_EQ(Preferences::GetInt("MaxLvlGrass", 0), 0) << "one write behind";
+    EXPECT_TRUE(h.log().Contains("preferences.json.bak is taken instead"));
+    EXPECT_EQ(Text(h.dataDir() / "preferences.json.corrupt"), damaged) << "the damaged copy is kept";
+    // Put back in place: the next start reads it without a word.
+    h.Restart();
+    EXPECT_EQ(Preferences::GetInt("FinishAll", 0), 2);
+    EXPECT_EQ(h.log().Count("is damaged"), 1);
+  }
+}
+
+TEST(Preferences, ADamagedFileNeverBecomesTheBackup) {
+  SceneHarness h;
+  const auto file = h.dataDir() / "preferences.json";
+  Preferences::SetInt("FinishAll", 4);
+  Preferences::SetInt("Index_Level", 2);
+  Preferences::SetInt("Index_Level", 2);  // the backup now holds both
+  // Damaged under the running game, which then writes again, and damaged once more.
+  ASSERT_TRUE(WriteFileAtomic(file, "{\"FinishAll\": "));
+  Preferences::SetInt("Index_Level", 3);
+  ASSERT_TRUE(WriteFileAtomic(file, "{"));
+  h.Restart();
+  EXPECT_EQ(Preferences::GetInt("FinishAll", 0), 4);
+  EXPECT_EQ(Preferences::GetInt("Index_Level", 1), 2);
+}
+
+TEST(Preferences, AFileThatCannotBeReadIsLeftAloneForTheRun) {
+  for (const int error : {EACCES, EIO}) {
+    SCOPED_TRACE(std::strerror(error));
+    SceneHarness h;
+    const auto file = h.dataDir() / "preferences.json";
+    Preferences::SetInt("FinishAll", 4);
+    Preferences::SetInt("Index_Level", 2);
+    const std::string before = Text(file);
+    const std::string backup = Text(h.dataDir() / "preferences.json.bak");
+    AtomicFile::SetOpenFaultHook([&](const std::filesystem::path& p, AtomicFile::Access access) {
+      return access == AtomicFile::Access::Read && p == file ? error : 0;
+    });
+    h.Restart();
+    EXPECT_EQ(Preferences::GetInt("FinishAll", 0), 0) << "defaults for this run";
+    EXPECT_TRUE(h.log().Contains("cannot be read"));
+    EXPECT_TRUE(h.log().Contains(std::strerror(error)));
+    Preferences::SetInt("Index_Level", 1);
+    Preferences::SetInt("FinishAll", 1);
+    AtomicFile::SetOpenFaultHook(nullptr);
+    EXPECT_EQ(Text(file), before) << "not written over";
+    EXPECT_EQ(Text(h.dataDir() / "preferences.json.bak"), backup);
+    EXPECT_FALSE(std::filesystem::exists(h.dataDir() / "preferences.json.corrupt"));
+    EXPECT_EQ(h.log().Count("preferences are not saved in this run"), 1);
+
+    h.Restart();
+    EXPECT_EQ(Preferences::GetInt("FinishAll", 0), 4);
+    EXPECT_EQ(Preferences::GetInt("Index_Level", 1), 2);
+  }
 }
 
 }  // namespace
