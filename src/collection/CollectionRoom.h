@@ -37,6 +37,9 @@ class CollectionRoom : public platform::Behaviour {
   const std::vector<platform::Ref<CollectionRoomItem>>& Pieces() const { return order_; }
 
   void Describe(platform::Fields& f) override;
+  // Written at pause and destruction, and by the level exit (a game ended during the
+  // fade keeps what the level found).
+  void SaveGame();
 
  protected:
   void OnCreate() override;
@@ -46,7 +49,6 @@ class CollectionRoom : public platform::Behaviour {
  private:
   CollectionRoomItem* Piece(int id) const;
   void LoadGame();
-  void SaveGame();
 
   std::vector<platform::Ref<CollectionRoomItem>> order_;
 };

@@ -57,6 +57,11 @@ SaveFileStatus SaveFile::Load(const fs::path& path, T& record, const NrbfLimits&
 template <class T>
 SaveFileStatus SaveFile::LoadFrom(const fs::path& path, T& record, const NrbfLimits& limits) {
   std::error_code ec;
+  // A link is nothing the game wrote, and reading through it would read outside the data
+  // directory: it is set aside (the link moves, not what it names) and the next save
+  // writes a plain file in its place.
+  if (fs::symlink_status(path, ec).type() == fs::file_type::symlink)
+    return Damaged(path, "it is a symbolic link, which is not followed", true);
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) return SaveFileStatus::Missing;
   if (ec) return Unreachable(path, "cannot look at it: " + ec.message());

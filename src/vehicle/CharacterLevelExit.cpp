@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Tags.h"
+#include "collection/CollectionRoom.h"
 #include "grass/GrassDrawer.h"
 #include "grass/ZoneController.h"
 #include "platform/core/Log.h"
@@ -39,8 +40,9 @@ void Character::OnBodyHit(const BodyHit& hit) {
   // The preference above is already on disk; the record must not keep the key should the
   // game end before this scene is unloaded (which saves it again).
   SaveGame();
-  // Likewise the balance, now holding the bag's credit.
+  // Likewise the balance, now holding the bag's credit, and the items the level found.
   if (UIManager::instance) UIManager::instance->SaveGame();
+  if (CollectionRoom::instance) CollectionRoom::instance->SaveGame();
   if (UIManager::instance) UIManager::instance->LevelFinish();
   StartRoutine(LoadAsyncScene(next));
 }

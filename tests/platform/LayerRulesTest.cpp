@@ -79,7 +79,7 @@ TEST(LayerRules, EveryIncludeStaysInItsLayer) {
 TEST(LayerRules, GameFoldersIncludeOnlyTheFoldersTheyAreLinkedTo) {
   const std::map<std::string, std::set<std::string>> allowed = {
       {"grass", {"save", "ui", "vehicle", "world"}},
-      {"vehicle", {"grass", "save", "ui", "world"}},
+      {"vehicle", {"collection", "grass", "save", "ui", "world"}},
       {"world", {"collection", "ui", "vehicle"}},
       {"collection", {"save", "ui", "world"}},
       {"ui", {"collection", "save", "services", "vehicle"}},

@@ -66,6 +66,26 @@ TEST_F(SaveFileTest, DamagedFileIsLoggedAndSetAsideAndNothingElseIsTouched) {
   EXPECT_EQ(ReadFile(dir.path() / "dataCollection.dat.corrupt"), damaged);
 }
 
+// A link in place of a save would read (and, set aside as a file, lose) what lies outside
+// the data directory: the link itself is set aside and what it names stays as it was.
+TEST_F(SaveFileTest, ALinkIsSetAsideWithoutReadingWhatItNames) {
+  TempDir outside;
+  const fs::path target = outside.path() / "elsewhere.dat";
+  ASSERT_TRUE(SaveFile::Save(target, SaveDataPlayer{7, true}));
+  const std::string targetBefore = ReadFile(target);
+  const fs::path path = dir.path() / "dataPlayer.dat";
+  fs::create_symlink(target, path);
+
+  SaveDataPlayer player{1, false};
+  EXPECT_EQ(SaveFile::Load(path, player), SaveFileStatus::Damaged);
+  EXPECT_EQ(player.levelCharacter, 1);
+  EXPECT_TRUE(log.Contains("symbolic link, which is not followed"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "dataPlayer.dat.corrupt"));
+  ASSERT_TRUE(SaveFile::Save(path, SaveDataPlayer{2, false}));
+  EXPECT_FALSE(fs::is_symlink(path));
+  EXPECT_EQ(ReadFile(target), targetBefore);
+}
+
 TEST_F(SaveFileTest, AnotherRecordKindCountsAsDamaged) {
   const fs::path path = dir.path() / "dataPlayer.dat";
   WriteBytes(path, SampleBytes("zones"));

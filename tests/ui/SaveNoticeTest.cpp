@@ -66,7 +66,7 @@ TEST(SaveNotice, AFullDiskIsToldOnceAndTheNextSaveTriesAgain) {
   ASSERT_TRUE(notice.Showing()) << "the player is told, not only the log";
   EXPECT_NE(notice.noticeText->GetText().find("No space left on device"), std::string::npos)
       << notice.noticeText->GetText();
-  EXPECT_EQ(h.log().Count("could not be written"), 3) << "the vehicle, the display and the field each tried";
+  EXPECT_EQ(h.log().Count("could not be written"), 4) << "the vehicle, the display, the collection and the field each tried";
   h.StepSeconds(notice.showSeconds + 0.1f);
   EXPECT_FALSE(notice.Showing()) << "for a few seconds";
 

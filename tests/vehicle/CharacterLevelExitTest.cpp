@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/CollectionRoom.h"
 #include "grass/GrassDrawer.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/scene/SceneList.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Joystick.h"
 #include "gamesupport/GameHarness.h"
 #include "save/SaveDataPlayer.h"
+#include "save/SaveDataCollection.h"
 #include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
 #include "ui/UIManager.h"
@@ -134,6 +136,8 @@ TEST(CharacterLevelExit, TheBagIsCreditedAtTheHitAndTheLoadFollowsATwoSecondFade
     }
     UIManager& ui = *UIManager::instance;
     ui.AddMoney(30);
+    ASSERT_TRUE(CollectionRoom::instance);
+    CollectionRoom::instance->AddNewItem(3);
     ui::Image& fader = *ui.fader;
     ASSERT_LT(fader.color.a, 0.01f) << "faded in";
 
@@ -145,6 +149,9 @@ TEST(CharacterLevelExit, TheBagIsCreditedAtTheHitAndTheLoadFollowsATwoSecondFade
     SaveDataUI onDisk;
     ASSERT_EQ(SaveSlot::kUI.Load(onDisk), SaveFileStatus::Loaded);
     EXPECT_EQ(onDisk.totalMoney, 30 + worth);
+    SaveDataCollection found;
+    ASSERT_EQ(SaveSlot::kCollection.Load(found), SaveFileStatus::Loaded);
+    EXPECT_EQ(found.newListItems, (std::vector<int32_t>{3}));
     h.StepSeconds(1);
     EXPECT_GT(fader.color.a, 0.2f);
     EXPECT_LT(fader.color.a, 1.0f);

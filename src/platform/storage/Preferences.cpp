@@ -102,13 +102,16 @@ State& Store() {
                "); it is left as it is and the store starts empty for this run");
     return *cache;
   }
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  // A link is nothing the game wrote, and reading through it would read outside the data
+  // directory: it is set aside like a damaged file (the link moves, not what it names).
+  const bool link = type == std::filesystem::file_type::symlink;
+  if (!link && !std::filesystem::is_regular_file(path, ec)) {
     // A FIFO, a device or a directory is nothing the game wrote: leave it alone (the next
     // write replaces the entry) rather than block on it or read it without end.
     Log::Error("preferences file " + path.string() + " is not a regular file; starting empty");
     return *cache;
   }
-  Result<Map> read = ReadStore(path);
+  Result<Map> read = link ? Result<Map>(Failure{"a symbolic link, which is not followed"}) : ReadStore(path);
   if (read) {
     cache->values = std::move(read).Value();
     return *cache;

@@ -61,10 +61,12 @@ TEST(Preferences, ASpecialFileIsRefusedWithoutBlocking) {
   struct Case {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
+    const char* said;
   };
   const Case cases[] = {
-      {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-      {"endless device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is not a regular file"},
+      {"link to an endless device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "symbolic link, which is not followed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,12 +74,28 @@ TEST(Preferences, ASpecialFileIsRefusedWithoutBlocking) {
     c.make(h.dataDir() / "preferences.json");
     Preferences::Reload();
     const ChildEnd end = RunInChild(
-        [&] {
-          return Preferences::GetInt("Index_Level", 1) == 1 && h.log().Contains("is not a regular file");
-        },
+        [&] { return Preferences::GetInt("Index_Level", 1) == 1 && h.log().Contains(c.said); },
         std::chrono::seconds(10));
     EXPECT_EQ(end, ChildEnd::Passed) << (end == ChildEnd::TimedOut ? "start-up blocked" : "not refused cleanly");
   }
+}
+
+// A link planted in the data directory must not lead the store to read outside it: it is
+// set aside like a damaged file, what it names is left as it was, and the next write makes
+// a plain file of the game's own.
+TEST(Preferences, ALinkIsNotFollowedOutOfTheDataDirectory) {
+  SceneHarness h;
+  const std::filesystem::path outside = h.dataDir().parent_path() / (h.dataDir().filename().string() + "-outside.json");
+  ASSERT_TRUE(WriteFileAtomic(outside, "{\"Index_Level\": 3}\n"));
+  std::filesystem::create_symlink(outside, h.dataDir() / "preferences.json");
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("Index_Level", 1), 1);
+  EXPECT_TRUE(h.log().Contains("symbolic link, which is not followed"));
+  EXPECT_TRUE(std::filesystem::is_symlink(h.dataDir() / "preferences.json.corrupt"));
+  Preferences::SetInt("Index_Level", 2);
+  EXPECT_FALSE(std::filesystem::is_symlink(h.dataDir() / "preferences.json"));
+  EXPECT_EQ(AtomicFile::Read(outside, 1000).Value(), "{\"Index_Level\": 3}\n");
+  std::filesystem::remove(outside);
 }
 
 TEST(Preferences, ADamagedFileThatCannotBeMovedIsNotReportedAsMoved) {
