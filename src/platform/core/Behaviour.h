@@ -2,6 +2,8 @@
 // A game behaviour: a component that the world calls at the moments of the frame
 // (first frame, physics step, update, late update), on trigger and body contacts and on
 // the application's pause, focus and quit. It can run timed routines.
+// Writing one: the rules of Component.h (a fixed field order in Describe, a constructor
+// that reaches nowhere) and of Routine.h (parameters by value) apply.
 #include <array>
 #include <cstdint>
 #include <functional>

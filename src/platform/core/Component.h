@@ -2,6 +2,15 @@
 // A part attached to a scene object: a behaviour of the game or a platform part
 // (collider, mesh holder, audio source...). It lives exactly as long as its object,
 // unless destroyed on its own. Lifecycle calls come from the world, never from game code.
+//
+// Two rules for whoever writes one (the loader relies on both):
+// - Describe() visits the same fields in the same order every time. A scene's values are
+//   compiled once against the names and then written into each copy by position, with no
+//   names compared (a debug build asserts the order; a release build would write a value
+//   into the wrong field).
+// - The constructor does not reach outside the component: no world, no other object, no
+//   file, no static state. The registered factories make stand-in instances to check a
+//   scene's field values before anything is loaded. Reach out in OnCreate and later.
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 

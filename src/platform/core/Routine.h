@@ -3,6 +3,12 @@
 // (`co_await WaitSeconds(s)` in scaled time, `co_await NextFrame()`) and is resumed by the
 // world in the routines slot of the frame. Start one with Behaviour::StartRoutine: it runs
 // at once up to its first wait. It ends with its owner's deactivation or destruction.
+//
+// A routine's parameters are taken by value. The coroutine keeps its arguments in its own
+// frame and runs on after the call that started it has returned, so a reference or a
+// view (const std::string&, std::string_view, std::span) would dangle at the first wait.
+// Its owner (`this`) is safe: the routine never outlives it. Objects it holds across a
+// wait are Refs, which read null once their target is destroyed.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

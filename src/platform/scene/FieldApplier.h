@@ -1,7 +1,7 @@
 #pragma once
 // Writes compiled field values (a FieldRecord) into a describable thing by walking its
 // Describe(): no names are compared and no file is read, so building copies is cheap.
-// The thing must describe the same fields in the same order as when it was compiled.
+// The rule this relies on is written where a component's author reads it: Component.h.
 #include <span>
 
 #include "platform/core/Fields.h"

@@ -10,8 +10,8 @@
 //    "components": [{"type": "Mover", "enabled": true, "fields": {"speed": 2}}]}
 // An object {"template": "loot", ...placement, name, tag, layer, active, id...} places a
 // copy of assets/templates/loot.json. All keys but "name" (or "template") are optional.
-// Field values are checked against stand-in instances made by the registered factories,
-// so component constructors must not reach outside the component.
+// Field values are checked against stand-in instances made by the registered factories
+// (hence the constructor rule in Component.h).
 #include <nlohmann/json.hpp>
 #include <string>
 
