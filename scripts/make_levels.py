@@ -234,8 +234,8 @@ def level4():
                "container; a strip of two fields right across the way ahead (emerald level 4, deep red level 7), "
                "then one great prairie of about 390,000 points whose colours run from lush green to ripe gold "
                "(from a map). Every trip from the prairie back to the yard's station or container crosses the "
-               "strip. Lanes run up both sides of the prairie, the west one with a second container, a wall and "
-               "a second station at its far end; behind the prairie a fenced pen holds the exit, its only way in "
+               "strip. Lanes run up both sides of the prairie, the west one with a wall, a second container beside "
+               "it and a second station at its far end; behind the prairie a fenced pen holds the exit, its only way in "
                "a locked gate. A wall stands in front of the gate; a radish by the start, an onion and a carrot "
                "on the lanes.")
     sand = [0.86, 0.7, 0.46, 1]
@@ -252,7 +252,9 @@ def level4():
         plane("Back", [0, -0.018, 35.5], (52, 5), sand),
         zone1, zone2,
         *vehicle_and_camera(),
-        place("container", "Container1", [-24, 0, 21], comment="Half way up the west lane."),
+        place("container", "Container1", [-29.5, 0, 21],
+              comment="Beside the west lane, half way up; its trigger reaches the lane, which stays open "
+                      "to the station at its end."),
         place("container", "Container2", [17, 0, -5.5],
               comment="At the east end of the yard: selling from the prairie's east half crosses the red field."),
         place("station", "Station", [-12, 0, -5.5], [0, 90, 0]),

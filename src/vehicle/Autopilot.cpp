@@ -6,11 +6,14 @@
 
 #include "grass/GrassDrawer.h"
 #include "platform/core/Application.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneList.h"
 #include "ui/UIManager.h"
@@ -39,7 +42,52 @@ constexpr float kReachBias = 6;
 // After a station that did not open its menu, mow a while before trying again.
 constexpr float kStationCooldown = 10;
 
+// Steering round obstacles: the way is felt this far ahead, at this height (under the
+// lowest obstacle's top, over the loot on the ground), along the vehicle's middle and its
+// two sides (its body's radius is 0.75).
+constexpr float kLookAhead = 3.5f;
+constexpr float kFeelHeight = 0.5f;
+constexpr float kHalfWidth = 0.85f;
+// Headings tried on either side of the straight one, this many degrees apart.
+constexpr float kTurnStep = 15;
+constexpr int kTurns = 11;
+// Uncut grass nearer than this to the vehicle is left for a run-up of kRunUp metres.
+constexpr float kTooNear = 1.5f;
+constexpr float kRunUp = 5;
+constexpr float kAheadCos = 0.82f;  // within 35 degrees of the vehicle's heading
+// The goal counts as nearer once it is this much nearer than the nearest it has been.
+constexpr float kProgressMetres = 0.5f;
+
 float FlatDistance(Vector3 a, Vector3 b) { return Vector3(a.x - b.x, 0, a.z - b.z).Magnitude(); }
+
+std::string Place(Vector3 p) {
+  char at[48];
+  std::snprintf(at, sizeof at, "(%.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.z));
+  return at;
+}
+
+bool Under(const SceneObject* o, const SceneObject* root) {
+  for (; o && root; o = o->Parent())
+    if (o == root) return true;
+  return false;
+}
+
+// No solid collider (but those of `goal`) within `length` along `dir` across the vehicle's width.
+bool Clear(Vector3 from, Vector3 dir, float length, const SceneObject* goal, uint32_t mask) {
+  Vector3 across(dir.z, 0, -dir.x);
+  for (float offset : {0.0f, kHalfWidth, -kHalfWidth}) {
+    Vector3 origin = from + across * offset + Vector3(0, kFeelHeight, 0);
+    auto hit = Physics::CastRay(origin, dir, length, mask, Physics::Triggers::Ignore);
+    if (hit && hit->collider && !Under(&hit->collider->Owner(), goal)) return false;
+  }
+  return true;
+}
+
+Vector3 Turned(Vector3 dir, float degrees) {
+  float a = degrees * Mathf::kDeg2Rad;
+  float c = std::cos(a), s = std::sin(a);
+  return Vector3(dir.x * c + dir.z * s, 0, -dir.x * s + dir.z * c);
+}
 
 // The price lists and levels of the six menu lines, by button index.
 const std::vector<int>* Prices(const UpgradeConfig& c, int line) {
@@ -78,14 +126,15 @@ int Level(const UIManager& ui, int line) {
   return 0;
 }
 
-// Of the level's objects of type T, the active one nearest to `here`.
-template <class T>
-T* Nearest(const std::vector<Ref<T>>& all, Vector3 here) {
+// Of the level's objects of type T, the active one nearest to `here` that `skip` leaves.
+template <class T, class Skip>
+T* Nearest(const std::vector<Ref<T>>& all, Vector3 here, Skip skip) {
   T* best = nullptr;
   float bestDistance = 1e30f;
   for (const Ref<T>& ref : all) {
     T* item = ref.Get();
     if (!item || !item->Owner().ActiveInHierarchy() || item->IsBeingDestroyed()) continue;
+    if (skip(item->Owner().Position())) continue;
     float d = FlatDistance(item->Owner().Position(), here);
     if (d < bestDistance) {
       bestDistance = d;
@@ -104,6 +153,38 @@ void LookUpOnce(World& world, std::vector<Ref<T>>& list, bool& found) {
 
 }  // namespace
 
+Vector3 Autopilot::ClearHeading(Vector3 from, Vector3 to, const SceneObject* goal, uint32_t layerMask, int* side) {
+  Vector3 d(to.x - from.x, 0, to.z - from.z);
+  float distance = d.Magnitude();
+  if (distance < 1e-4f) return Vector3::Zero();
+  Vector3 dir = d / distance;
+  // What stands beyond the goal is not in the way.
+  if (Clear(from, dir, std::min(kLookAhead, distance), goal, layerMask)) {
+    *side = 0;
+    return dir;
+  }
+  // The smallest turn that clears the way; once a side is taken, on that side as long as
+  // one there does (a smaller turn the other way would swing the vehicle back and forth).
+  auto turn = [&](int s, int k, Vector3* heading) {
+    *heading = Turned(dir, static_cast<float>(s * k) * kTurnStep);
+    if (!Clear(from, *heading, kLookAhead, goal, layerMask)) return false;
+    *side = s;
+    return true;
+  };
+  Vector3 heading;
+  if (*side != 0) {
+    for (int s : {*side, -*side})
+      for (int k = 1; k <= kTurns; ++k)
+        if (turn(s, k, &heading)) return heading;
+  } else {
+    for (int k = 1; k <= kTurns; ++k)
+      for (int s : {1, -1})
+        if (turn(s, k, &heading)) return heading;
+  }
+  // Hemmed in on every side ahead: back out.
+  return dir * -1.0f;
+}
+
 void Autopilot::Describe(Fields& f) {
   f.Field("joystick", joystick);
   f.Field("arriveDistance", arriveDistance);
@@ -114,6 +195,8 @@ void Autopilot::Describe(Fields& f) {
   f.Field("vegetableReach", vegetableReach);
   f.Field("holdSaleAtBoost", holdSaleAtBoost);
   f.Field("holdSaleUpToPieces", holdSaleUpToPieces);
+  f.Field("stuckSeconds", stuckSeconds);
+  f.Field("giveUpSeconds", giveUpSeconds);
 }
 
 const char* Autopilot::LineName(int btnIndex) {
@@ -221,30 +304,55 @@ bool Autopilot::ChooseTarget() {
   }
   int maxLevel = std::max(strongEnough, weakest);
   float bestScore = -1;
+  bool runUp = false;
+  Vector3 forward = Owner().Forward();
+  forward = Vector3(forward.x, 0, forward.z).Normalized();
   for (const Ref<GrassDrawer>& ref : GrassFields()) {
     GrassDrawer* field = ref.Get();
     // What a scene-wide search of active fields would have found, in the same order.
     if (!field || !field->Owner().ActiveInHierarchy() || field->IsBeingDestroyed()) continue;
     if (field->number == 0 || field->levelGrass > maxLevel) continue;
-    float nearest = 1e30f;
-    Vector3 pick;
+    // The cutter runs ahead of the body and the body turns slower than it changes course:
+    // a tuft near the vehicle but not ahead of it is driven over, not cut. The nearest one
+    // ahead or farther out is taken; only when there is none, that tuft, from a run-up.
+    float nearest = 1e30f, nearestFar = 1e30f;
+    Vector3 pick, pickFar;
     for (int i = 0; i < samples; ++i) {
       auto p = field->GetRandomPos();
       if (!p) break;
+      if (GivenUp(*p)) continue;
       float d = (Vector3(p->x, 0, p->z) - Vector3(here.x, 0, here.z)).SqrMagnitude();
       if (d < nearest) {
         nearest = d;
         pick = *p;
       }
+      Vector3 to(p->x - here.x, 0, p->z - here.z);
+      bool ahead = Vector3::Dot(to, forward) > kAheadCos * std::sqrt(d);
+      if ((ahead || d >= kTooNear * kTooNear) && d < nearestFar) {
+        nearestFar = d;
+        pickFar = *p;
+      }
     }
     if (nearest >= 1e30f) continue;
+    bool tooNear = nearestFar >= 1e30f;
+    if (!tooNear) {
+      nearest = nearestFar;
+      pick = pickFar;
+    }
     float score = static_cast<float>(field->number) * static_cast<float>(std::max(field->levelGrass, 1)) /
                   (std::sqrt(nearest) + kReachBias);
     if (score > bestScore) {
       bestScore = score;
       target_ = pick;
       hasTarget_ = true;
+      runUp = tooNear;
     }
+  }
+  if (hasTarget_ && runUp) {
+    Vector3 away(here.x - target_.x, 0, here.z - target_.z);
+    if (away.SqrMagnitude() < 1e-6f) away = Owner().Forward() * -1.0f;
+    away = Vector3(away.x, 0, away.z).Normalized();
+    target_ = here + away * kRunUp;
   }
   sinceChoice_ = 0;
   return hasTarget_;
@@ -262,9 +370,14 @@ int Autopilot::BagPieces() const {
   return vehicle && vehicle->takerLoot ? static_cast<int>(vehicle->takerLoot->listObjects.size()) : 0;
 }
 
-void Autopilot::SteerTo(Vector3 to) {
+void Autopilot::SteerTo(Vector3 to, const SceneObject* goal) {
   Vector3 here = Owner().Position();
-  Vector3 d(to.x - here.x, 0, to.z - here.z);
+  // Only what the vehicle's body would run into; loot on the ground is collected, not avoided.
+  uint32_t mask = 0;
+  for (int layer = 0; layer < Layers::kCount; ++layer)
+    if (layer != Layers::kLoot && layer != Layers::kGrass && Physics::LayersCollide(Owner().Layer(), layer))
+      mask |= 1u << layer;
+  Vector3 d = ClearHeading(here, to, goal, mask, &avoidSide_);
   if (d.SqrMagnitude() < 1e-8f) {
     joystick->Release();
     return;
@@ -334,6 +447,88 @@ void Autopilot::OnUpdate() {
       GoToExit();
       break;
   }
+  WatchProgress(dt);
+}
+
+bool Autopilot::GivenUp(Vector3 at) const {
+  float now = Time::SinceStart();
+  for (const GiveUp& g : givenUp_)
+    if (g.until > now && FlatDistance(g.at, at) < 1) return true;
+  return false;
+}
+
+void Autopilot::WatchProgress(float dt) {
+  const Character* vehicle = Get<Character>();
+  long long uncut = 0;
+  for (const Ref<GrassDrawer>& ref : GrassFields())
+    if (ref) uncut += ref->number;
+  bool key = vehicle && vehicle->findKey;
+  bool progress = Balance() != watchBalance_ || BagPieces() != watchBag_ || uncut != watchUncut_ ||
+                  key != watchKey_ || (vehicle && vehicle->lockMove) || MenuOpen();
+  watchBalance_ = Balance();
+  watchBag_ = BagPieces();
+  watchUncut_ = uncut;
+  watchKey_ = key;
+  Vector3 goal;
+  std::string name;
+  bool hasGoal = Goal(&goal, &name);
+  if (hasGoal) {
+    float d = FlatDistance(Owner().Position(), goal);
+    if (!watchHasGoal_ || FlatDistance(goal, watchGoal_) > 1) {
+      // A new goal: progress toward it is counted from here.
+      watchGoal_ = goal;
+      watchBest_ = d;
+    } else if (task_ != Task::Mow && d < watchBest_ - kProgressMetres) {
+      // Mowing picks a new spot every few seconds and may drive round an obstacle toward
+      // each: only its cut counts there.
+      watchBest_ = d;
+      progress = true;
+    }
+  }
+  watchHasGoal_ = hasGoal;
+  if (progress) {
+    stuckFor_ = 0;
+    return;
+  }
+  stuckFor_ += dt;
+  if (stuckFor_ < stuckSeconds) return;
+  stuckFor_ = 0;
+  float now = Time::SinceStart();
+  givenUp_.erase(std::remove_if(givenUp_.begin(), givenUp_.end(), [now](const GiveUp& g) { return g.until <= now; }),
+                 givenUp_.end());
+  if (hasGoal) givenUp_.push_back({goal, now + giveUpSeconds});
+  char took[32];
+  std::snprintf(took, sizeof took, "%.0f", static_cast<double>(stuckSeconds));
+  Say("no progress for " + std::string(took) + " s at " + Place(Owner().Position()) + " while " + name + "; " +
+      (hasGoal ? "giving that goal up for a while" : "starting over"));
+  if (task_ == Task::Upgrade) stationCooldown_ = kStationCooldown;
+  StartTask(Task::Mow);
+  watchHasGoal_ = false;
+}
+
+bool Autopilot::Goal(Vector3* at, std::string* name) const {
+  switch (task_) {
+    case Task::Mow:
+      *name = "mowing";
+      if (!hasTarget_) return false;
+      *at = target_;
+      *name = "mowing toward " + Place(target_);
+      return true;
+    case Task::Sell:
+      *at = place_;
+      *name = (retreating_ ? "backing off " : "driving to ") + placeName_;
+      // Backing off moves away from the container: no nearer goal to count.
+      return !retreating_;
+    case Task::Upgrade:
+      *at = place_;
+      *name = "driving to " + placeName_;
+      return true;
+    case Task::Shop:
+      *name = "shopping";
+      return false;
+    default:
+      return LevelGoal(at, name);
+  }
 }
 
 void Autopilot::Mow() {
@@ -345,7 +540,7 @@ void Autopilot::Mow() {
   bool meterRising = self && (self->IsBoosted() || self->currentBoost >= holdSaleAtBoost) &&
                      BagPieces() < holdSaleUpToPieces;
   if (!meterRising && BagPieces() >= sellAtPieces) {
-    if (Conteiner* container = Nearest(Containers(), here)) {
+    if (Conteiner* container = Nearest(Containers(), here, [this](Vector3 p) { return GivenUp(p); })) {
       const Character* vehicle = Get<Character>();
       int value = vehicle && vehicle->takerLoot ? vehicle->takerLoot->TakeCountMoney() : 0;
       StartTask(Task::Sell);
@@ -360,7 +555,7 @@ void Autopilot::Mow() {
   int price = 0;
   if (!meterRising && stationCooldown_ <= 0 && UIManager::instance && CheapestLine(*UIManager::instance, &price) >= 0 &&
       Balance() >= price) {
-    if (LevelUpper* station = Nearest(Stations(), here)) {
+    if (LevelUpper* station = Nearest(Stations(), here, [this](Vector3 p) { return GivenUp(p); })) {
       StartTask(Task::Upgrade);
       place_ = station->Owner().Position();
       placeName_ = station->Owner().Name();
@@ -406,7 +601,8 @@ void Autopilot::Sell() {
     }
     if (d > kAtContainer) {
       TrackSale();
-      SteerTo(place_);
+      Conteiner* container = Nearest(Containers(), place_, [](Vector3) { return false; });
+      SteerTo(place_, container ? &container->Owner() : nullptr);
       return;
     }
     arrived_ = true;

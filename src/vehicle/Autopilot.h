@@ -10,8 +10,14 @@
 // line in the log, so a headless run can be followed. The demo, the smoke tests and the
 // benchmarks play through it. Idle otherwise.
 //
+// It steers round what stands between the vehicle and its goal (a container on the lane,
+// a station's post, a fence) by feeling ahead with rays, and a watchdog gives a goal up
+// for a while when the vehicle has made no progress toward it for `stuckSeconds`: the
+// line says where the vehicle stands and what it was doing, and another goal is chosen.
+//
 // Definitions: Autopilot.cpp (the mowing loop: fields, bag, containers, station, menu),
 // AutopilotLevel.cpp (the way out of the level and the event lines).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +58,10 @@ class Autopilot : public platform::Behaviour {
   // long as the bag holds fewer than holdSaleUpToPieces.
   float holdSaleAtBoost = 3;
   int holdSaleUpToPieces = 480;
+  // Game seconds without progress (the goal no nearer, no money, cut or bag change, no key
+  // taken) after which the goal is given up; and how long it then stays given up.
+  float stuckSeconds = 20;
+  float giveUpSeconds = 60;
 
   // Forces the autopilot on whatever the command line said (tests).
   void Engage() { engaged_ = true; }
@@ -72,12 +82,18 @@ class Autopilot : public platform::Behaviour {
 
   void Describe(platform::Fields& f) override;
 
+  // The way to head from `from` toward `to` on the ground (a unit vector), turned aside as
+  // little as will clear the solid colliders ahead; colliders of `goal` and its children
+  // are what the vehicle drives into and never in the way. `side` keeps the side a turn
+  // went to, so that an obstacle is passed on one side: 0 before the first turn.
+  static platform::Vector3 ClearHeading(platform::Vector3 from, platform::Vector3 to,
+                                        const platform::SceneObject* goal, uint32_t layerMask, int* side);
+
   // A wall as the autopilot sees it: the pieces under one parent.
   struct Wall {
     platform::Ref<platform::SceneObject> root;
     std::vector<platform::Ref<WallScript>> pieces;
     bool broken = false;  // a piece of it broke (its line is written)
-    bool skipped = false; // could not be reached; not tried again
   };
 
  protected:
@@ -122,7 +138,16 @@ class Autopilot : public platform::Behaviour {
   void Shop();
   // Pushes the stick so that the vehicle heads for `to` on the ground, whatever way the
   // main camera faces (the vehicle drives as seen from it).
-  void SteerTo(platform::Vector3 to);
+  // Obstacles on the way are passed (ClearHeading); `goal` as there.
+  void SteerTo(platform::Vector3 to, const platform::SceneObject* goal = nullptr);
+  // The watchdog: notes progress, and past `stuckSeconds` without any gives the goal up.
+  void WatchProgress(float dt);
+  // What the current task is called in the log and where it is heading; false when it
+  // heads nowhere in particular. LevelGoal: the tasks of the way out (AutopilotLevel.cpp).
+  bool Goal(platform::Vector3* at, std::string* name) const;
+  bool LevelGoal(platform::Vector3* at, std::string* name) const;
+  // A goal given up lately (within a metre of `at`).
+  bool GivenUp(platform::Vector3 at) const;
   void StartTask(Task task);
   // One progress line in the log, with the game time.
   void Say(const std::string& text) const;
@@ -154,6 +179,22 @@ class Autopilot : public platform::Behaviour {
   bool allCutSaid_ = false;
   float levelStart_ = 0;   // game time the level began at
   int cutStepSaid_ = -1;   // the last cut step written; -1 before the first look
+  int avoidSide_ = 0;      // the side of the obstacle being passed (ClearHeading)
+
+  // The watchdog's view of the last progress
+  struct GiveUp {
+    platform::Vector3 at;
+    float until = 0;  // game time
+  };
+  std::vector<GiveUp> givenUp_;
+  float stuckFor_ = 0;
+  platform::Vector3 watchGoal_;
+  float watchBest_ = 0;    // the nearest the vehicle came to watchGoal_
+  bool watchHasGoal_ = false;
+  int watchBalance_ = 0;
+  int watchBag_ = 0;
+  long long watchUncut_ = 0;
+  bool watchKey_ = false;
 
   // Level progression
   std::vector<platform::Ref<Gates>> gates_;

@@ -220,7 +220,7 @@ bool Autopilot::TakeOver() {
     auto& walls = Walls();
     for (size_t i = 0; i < walls.size(); ++i) {
       Wall& w = walls[i];
-      if (w.skipped || !w.root) continue;
+      if (!w.root || GivenUp(w.root->Position())) continue;
       bool standing = false;
       for (const auto& piece : w.pieces) standing |= piece && !piece->startAnim;
       if (!standing) continue;
@@ -240,6 +240,8 @@ bool Autopilot::TakeOver() {
     Exits();
     GateList();
     if (Gates* gate = GateOnTheWay()) {
+      // Given up for now: the exit behind it cannot be reached either; mow on meanwhile.
+      if (GivenUp(gate->Owner().Position())) return false;
       StartTask(Task::Gate);
       gate_ = gate;
       gateStage_ = 0;
@@ -248,6 +250,7 @@ bool Autopilot::TakeOver() {
       return true;
     }
     if (!Exits().empty() && Exits()[0]) {
+      if (GivenUp(Exits()[0]->Position())) return false;
       StartTask(Task::Exit);
       Say("driving into the exit");
       GoToExit();
@@ -257,7 +260,7 @@ bool Autopilot::TakeOver() {
     noExitSaid_ = true;
     return false;
   }
-  if (key_ && Alive(key_.Get()) && !key_->startTake) {
+  if (key_ && Alive(key_.Get()) && !key_->startTake && !GivenUp(key_->Owner().Position())) {
     StartTask(Task::Key);
     Say("fetching the key");
     FetchKey();
@@ -265,7 +268,9 @@ bool Autopilot::TakeOver() {
   }
   for (const auto& ref : Vegetables()) {
     Booster* b = ref.Get();
-    if (!Alive(b) || b->startBoost || FlatDistance(b->Owner().Position(), here) > vegetableReach) continue;
+    if (!Alive(b) || b->startBoost || FlatDistance(b->Owner().Position(), here) > vegetableReach ||
+        GivenUp(b->Owner().Position()))
+      continue;
     StartTask(Task::Vegetable);
     vegetable_ = b;
     Say(std::string("cutting the ") + BoostName(b->boostType));
@@ -283,7 +288,7 @@ void Autopilot::FetchKey() {
     return;
   }
   // The cutting volume sits ahead of the vehicle: driving at the key takes it.
-  SteerTo(key->Owner().Position());
+  SteerTo(key->Owner().Position(), &key->Owner());
 }
 
 void Autopilot::BreakWall() {
@@ -307,13 +312,14 @@ void Autopilot::BreakWall() {
     return;
   }
   if (taskTime_ > kWallSeconds) {
-    Say("could not reach " + wall.root->Name() + "; leaving it");
-    wall.skipped = true;
+    // Tried again once the give-up runs out: a wall left standing may bar the gate.
+    Say("could not reach " + wall.root->Name() + "; leaving it for a while");
+    givenUp_.push_back({wall.root->Position(), Time::SinceStart() + giveUpSeconds});
     StartTask(Task::Mow);
     return;
   }
   // At the pieces still standing: the bag's reach breaks the rest as the vehicle passes.
-  SteerTo(at * (1.0f / static_cast<float>(n)));
+  SteerTo(at * (1.0f / static_cast<float>(n)), wall.root.Get());
 }
 
 void Autopilot::CutVegetable() {
@@ -323,14 +329,18 @@ void Autopilot::CutVegetable() {
     return;
   }
   // Each counted cut knocks it on along the heading: keep driving at it.
-  SteerTo(b->Owner().Position());
+  SteerTo(b->Owner().Position(), &b->Owner());
 }
 
 void Autopilot::GoThroughGate() {
   Gates* gate = gate_.Get();
   if (!Alive(gate) || taskTime_ > kGateSeconds) {
-    if (gate) Say("could not open " + gate->Owner().Name());
-    StartTask(Task::Exit);
+    // The exit lies behind it: mow on and come back to the gate later.
+    if (gate) {
+      Say("could not open " + gate->Owner().Name() + "; trying again later");
+      givenUp_.push_back({gate->Owner().Position(), Time::SinceStart() + giveUpSeconds});
+    }
+    StartTask(Task::Mow);
     return;
   }
   if (gate->startUnlock) {
@@ -393,5 +403,50 @@ void Autopilot::GoToExit() {
     joystick->Release();
     return;
   }
-  SteerTo(exits[0]->Position());
+  // A gate still shut on the way is opened first (the mowing step picks it).
+  if (GateOnTheWay()) {
+    StartTask(Task::Mow);
+    return;
+  }
+  SteerTo(exits[0]->Position(), exits[0].Get());
+}
+
+bool Autopilot::LevelGoal(Vector3* at, std::string* name) const {
+  switch (task_) {
+    case Task::Vegetable:
+      *name = "cutting a vegetable";
+      if (!vegetable_) return false;
+      *at = vegetable_->Owner().Position();
+      *name += " at " + Place(*at);
+      return true;
+    case Task::Key:
+      *name = "fetching the key";
+      if (!key_) return false;
+      *at = key_->Owner().Position();
+      *name += " at " + Place(*at);
+      return true;
+    case Task::Wall: {
+      *name = "driving into a wall";
+      if (wallIndex_ < 0 || wallIndex_ >= static_cast<int>(walls_.size())) return false;
+      const Wall& wall = walls_[static_cast<size_t>(wallIndex_)];
+      if (!wall.root) return false;
+      *at = wall.root->Position();
+      *name = "driving into " + wall.root->Name();
+      return true;
+    }
+    case Task::Gate:
+      *name = "driving to the gate";
+      if (!gate_) return false;
+      *at = gate_->Owner().Position();
+      *name = "driving to " + gate_->Owner().Name() + " with the key";
+      return true;
+    case Task::Exit:
+      *name = "driving into the exit";
+      if (exits_.empty() || !exits_[0]) return false;
+      *at = exits_[0]->Position();
+      return true;
+    default:
+      *name = "?";
+      return false;
+  }
 }

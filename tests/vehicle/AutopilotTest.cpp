@@ -5,12 +5,18 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "grass/GrassDrawer.h"
+#include "platform/core/Application.h"
 #include "platform/core/Random.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/SceneObject.h"
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/SceneList.h"
 #include "gamesupport/GameHarness.h"
@@ -20,6 +26,12 @@
 
 namespace platform::testing {
 namespace {
+
+// Every autopilot of the run engages, as with the command-line flag.
+struct AutopilotFlagForTest {
+  AutopilotFlagForTest() { Application::SetGameFlags({Autopilot::kFlag}); }
+  ~AutopilotFlagForTest() { Application::SetGameFlags({}); }
+};
 
 // The observable end state: every field's cut list in order, the bag's stack and the
 // vehicle's place.
@@ -138,6 +150,157 @@ TEST(Autopilot, CutStepsAreReachedAtTheirExactPointCount) {
       {"an empty level", 0, 0, 0},
   };
   for (const Case& k : cases) EXPECT_EQ(Autopilot::CutStep(k.cut, k.total), k.step) << k.name;
+}
+
+// A small level: ground, one grass field of `size` metres at `field` (`density` points a
+// metre), solid boxes (centre x, z, size x, z), the vehicle at `start` facing +z and the HUD
+// with its stick. Written to `dir` and loaded.
+struct Box {
+  float x, z, sx, sz;
+};
+void LoadSmallLevel(const std::filesystem::path& dir, Vector3 field, float size, int density,
+                    const std::vector<Box>& boxes, Vector3 start) {
+  using nlohmann::json;
+  auto component = [](const char* type, json fields) { return json{{"type", type}, {"fields", std::move(fields)}}; };
+  json objects = json::array();
+  objects.push_back({{"name", "Ground"},
+                     {"layer", "Ground"},
+                     {"position", {0, -0.02, 0}},
+                     {"components", json::array({component("BoxCollider", {{"center", {0, -0.5, 0}}, {"size", {100, 1, 100}}})})}});
+  json grass = {{"color_bg", {0.1, 0.5, 0.1, 1}},
+                {"densityX", density},
+                {"densityZ", density},
+                {"levelGrass", 1},
+                {"needCoundCreateLoot", 1000},
+                {"filter2", {{"path", "Zone/Grass/Cut"}, {"component", "MeshHolder"}}},
+                {"loot", "loot"}};
+  json cut = {{"name", "Cut"},
+              {"layer", "Grass"},
+              {"components", json::array({component("MeshHolder", json::object()),
+                                          component("MeshDrawer", {{"shader", "GrassCut"}})})}};
+  json patch = {{"name", "Grass"},
+                {"layer", "Grass"},
+                {"position", {field.x, 0, field.z}},
+                {"components",
+                 json::array({component("MeshHolder", {{"primitive", "plane"}, {"size", {size, 0, size}}}),
+                              component("MeshDrawer", {{"shader", "Grass"}}),
+                              component("BoxCollider", {{"isTrigger", true}, {"center", {0, 0.25, 0}},
+                                                        {"size", {size, 0.5, size}}}),
+                              component("GrassDrawer", grass)})},
+                {"children", json::array({cut})}};
+  objects.push_back({{"name", "Zone"}, {"children", json::array({patch})}});
+  int i = 0;
+  for (const Box& b : boxes)
+    objects.push_back({{"name", "Fence" + std::to_string(i++)},
+                       {"position", {b.x, 0.7, b.z}},
+                       {"components", json::array({component("BoxCollider", {{"size", {b.sx, 1.4, b.sz}}})})}});
+  objects.push_back({{"template", "vehicle"}, {"name", "Vehicle"}, {"tag", "Player"}, {"position", {start.x, 0, start.z}}});
+  objects.push_back({{"template", "hud"}, {"name", "HUD"}});
+  const std::filesystem::path file = dir / "small_level.json";
+  std::ofstream(file) << json{{"objects", objects}}.dump();
+  SceneList::LoadFile(file.string());
+}
+
+// The way ahead is felt across the vehicle's width: a box on the straight line is passed
+// by the smallest turn, on the side taken first; the goal's own collider and anything
+// beyond the goal are not in the way.
+TEST(Autopilot, TheHeadingTurnsAsLittleAsClearsTheWay) {
+  GameHarness h;
+  SceneObject& post = h.Make("Post");
+  post.SetPosition({0, 0.7f, 3});
+  post.Add<BoxCollider>().size = {0.4f, 1.4f, 0.4f};
+  SceneObject& far = h.Make("Far");
+  far.SetPosition({6, 0.7f, 20});
+  far.Add<BoxCollider>().size = {4, 1.4f, 0.4f};
+  h.Step();
+  const uint32_t all = 0xffffffffu;
+  int side = 0;
+  // Open way: straight on.
+  Vector3 d = Autopilot::ClearHeading({5, 0, 0}, {5, 0, 10}, nullptr, all, &side);
+  EXPECT_NEAR(d.x, 0, 1e-4f);
+  EXPECT_NEAR(d.z, 1, 1e-4f);
+  EXPECT_EQ(side, 0);
+  // The post on the line: turned aside, just enough that the vehicle's side clears it.
+  d = Autopilot::ClearHeading({0, 0, 0}, {0, 0, 10}, nullptr, all, &side);
+  EXPECT_NE(side, 0);
+  EXPECT_GT(std::abs(d.x), 0.2f) << "turned";
+  EXPECT_GT(d.z, 0.7f) << "by no more than the post needs";
+  // Still blocked a frame later: the same side again, not a flip to the other one.
+  const int first = side;
+  Autopilot::ClearHeading({0, 0, 0.1f}, {0, 0, 10}, nullptr, all, &side);
+  EXPECT_EQ(side, first);
+  // Driving into the post itself (a container's bin, a wall): straight at it.
+  side = 0;
+  d = Autopilot::ClearHeading({0, 0, 0}, {0, 0, 3}, &post, all, &side);
+  EXPECT_NEAR(d.x, 0, 1e-4f);
+  EXPECT_EQ(side, 0);
+  // A goal short of the far box: what stands beyond it does not count.
+  d = Autopilot::ClearHeading({6, 0, 16}, {6, 0, 18}, nullptr, all, &side);
+  EXPECT_NEAR(d.x, 0, 1e-4f);
+  // Layers outside the mask do not block.
+  post.SetLayer(5);
+  d = Autopilot::ClearHeading({0, 0, 0}, {0, 0, 10}, nullptr, all & ~(1u << 5), &side);
+  EXPECT_NEAR(d.x, 0, 1e-4f);
+}
+
+// A fence stands square across the way to the only grass: the vehicle drives round it
+// (pushed straight at it, the body stopped dead there) and mows.
+TEST(Autopilot, AFenceOnTheWayIsDrivenRound) {
+  AutopilotFlagForTest flag;
+  GameHarness h(1.0f / 30.0f, 3);
+  LoadSmallLevel(h.dataDir(), {0, 0, 10}, 4, 4, {{0, 5, 7, 0.3f}}, {0, 0, 0});
+  h.Step();
+  auto* field = h.world().FindFirst<GrassDrawer>();
+  ASSERT_TRUE(field);
+  h.StepSeconds(12);
+  EXPECT_GT(field->number2, field->GetAllPoint() / 2) << "most of the field mown";
+  EXPECT_FALSE(h.log().Contains("no progress")) << "and no goal given up on the way";
+}
+
+// The field is fenced in on every side: the vehicle cannot reach the grass it goes for.
+// After stuckSeconds without coming nearer or cutting, the autopilot says where it stands
+// and what it was after, and goes for another spot; without the watchdog it pushed on
+// in silence for good.
+TEST(Autopilot, TheWatchdogGivesUpAGoalWalledOff) {
+  AutopilotFlagForTest flag;
+  GameHarness h(1.0f / 30.0f, 3);
+  LoadSmallLevel(h.dataDir(), {0, 0, 10}, 4, 4,
+                 {{0, 6, 8.3f, 0.3f}, {0, 14, 8.3f, 0.3f}, {-4, 10, 0.3f, 8.3f}, {4, 10, 0.3f, 8.3f}}, {0, 0, 0});
+  h.Step();
+  auto* pilot = h.world().FindFirst<Autopilot>();
+  auto* field = h.world().FindFirst<GrassDrawer>();
+  ASSERT_TRUE(pilot && field);
+  const int uncut = field->number;
+  h.StepSeconds(pilot->stuckSeconds - 1);
+  EXPECT_FALSE(h.log().Contains("no progress")) << "not before stuckSeconds";
+  h.StepSeconds(2);
+  ASSERT_TRUE(h.log().Contains("no progress for 20 s at (")) << "the watchdog speaks";
+  EXPECT_TRUE(h.log().Contains("while mowing toward (")) << "and names what the vehicle was doing";
+  EXPECT_TRUE(h.log().Contains("giving that goal up for a while"));
+  EXPECT_EQ(field->number, uncut) << "the fence held";
+  // A new spot is chosen: a little later the autopilot heads for somewhere else.
+  h.StepSeconds(1);
+  EXPECT_EQ(pilot->CurrentTask(), Autopilot::Task::Mow);
+  EXPECT_TRUE(pilot->HasTarget());
+  // Each further stall is said again: the log never falls silent for long.
+  h.StepSeconds(2 * pilot->stuckSeconds + 1);
+  EXPECT_GE(h.log().Count("no progress for 20 s"), 3);
+  const Vector3 here = h.world().FindWithTag("Player")->Position();
+  EXPECT_FALSE(std::abs(here.x) < 4 && here.z > 6 && here.z < 14) << "never inside the fence";
+}
+
+// The last tufts of a field lie beside the vehicle, not ahead of its cutter: it backs off
+// for a run-up and cuts them, rather than circling over them for good.
+TEST(Autopilot, GrassBesideTheVehicleIsCutFromARunUp) {
+  AutopilotFlagForTest flag;
+  GameHarness h(1.0f / 30.0f, 3);
+  LoadSmallLevel(h.dataDir(), {1.2f, 0, -0.6f}, 1, 3, {}, {0, 0, 0});
+  h.Step();
+  auto* field = h.world().FindFirst<GrassDrawer>();
+  ASSERT_TRUE(field);
+  ASSERT_GT(field->number, 0);
+  h.StepSeconds(15);
+  EXPECT_EQ(field->number, 0) << "the tufts beside the start are cut";
 }
 
 TEST(Autopilot, CountsAreWrittenInGroupsOfThree) {
