@@ -309,13 +309,23 @@ TEST(GrassDrawer, AFieldWithoutAFileWritesOnce) {
   }
 }
 
-TEST(GrassDrawer, AHugeMaxLvlGrassSaturatesTheLevel) {
-  GameHarness h;
-  Preferences::SetInt("MaxLvlGrass", 2147483647);
-  FieldSpec layout;
-  layout.levelGrass = 2;
-  EXPECT_EQ(MakeField(h, layout).levelGrass, 2147483647);
-  EXPECT_TRUE(h.log().Contains("MaxLvlGrass 2147483647"));
+TEST(GrassDrawer, AHugeMaxLvlGrassIsBoundedAndAHugeSceneLevelSaturates) {
+  {
+    GameHarness h;
+    Preferences::SetInt("MaxLvlGrass", 2147483647);
+    FieldSpec layout;
+    layout.levelGrass = 2;
+    EXPECT_EQ(MakeField(h, layout).levelGrass, 1'000'002);
+    EXPECT_TRUE(h.log().Contains("MaxLvlGrass 2147483647"));
+  }
+  {
+    GameHarness h;
+    Preferences::SetInt("MaxLvlGrass", 1'000'000);
+    FieldSpec layout;
+    layout.levelGrass = 2147483647;
+    EXPECT_EQ(MakeField(h, layout).levelGrass, 2147483647);
+    EXPECT_TRUE(h.log().Contains("takes the grass level out of range"));
+  }
 }
 
 TEST(GrassDrawer, NothingCutWritesNothing) {
