@@ -290,6 +290,19 @@ bool Compilation::CompileFields() {
       comps[k].fields = std::move(record.Value());
     }
   }
+  // Once every value is in: a check may read the other components of the object.
+  for (size_t i = 0; i < count; ++i) {
+    const NodePlan& node = plan_.nodes[i];
+    for (size_t k = 0; k < node.components.size(); ++k) {
+      const auto* check = ComponentRegistry::FindPlanCheck(node.components[k].type);
+      if (!check) continue;
+      if (auto problem = (*check)(node, k)) {
+        error_ = file_ + ": object '" + paths_[i] + "': " + node.components[k].type + "." + problem->field + ": " +
+                 problem->problem;
+        return false;
+      }
+    }
+  }
   return true;
 }
 
