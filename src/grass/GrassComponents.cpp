@@ -11,6 +11,7 @@ using platform::ComponentRegistry;
 
 void GrassComponents::Register() {
   ComponentRegistry::Register<GrassDrawer>("GrassDrawer");
+  ComponentRegistry::SetPlanCheck("GrassDrawer", GrassDrawer::CheckPlan);
   ComponentRegistry::Register<Cutter>("Cutter");
   ComponentRegistry::Register<ChekerGround>("ChekerGround");
   ComponentRegistry::Register<GeometryGrassPainter>("GeometryGrassPainter");

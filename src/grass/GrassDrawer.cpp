@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <numeric>
 
@@ -10,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/scene/Spawn.h"
 #include "platform/storage/DataDir.h"
 #include "save/PreferenceKeys.h"
@@ -36,6 +38,41 @@ void GrassDrawer::Describe(Fields& f) {
   f.Field("ground", ground);
   f.Field("loot", loot);
   f.Field("needCoundCreateLoot", needCoundCreateLoot);
+}
+
+std::optional<ComponentRegistry::PlanProblem> GrassDrawer::CheckPlan(const NodePlan& node, size_t component) {
+  const GrassDrawer defaults;
+  const FieldRecord& own = node.components[component].fields;
+  const int* dX = FindField<int>(own, "densityX");
+  const int* dZ = FindField<int>(own, "densityZ");
+  GrassPointSet::GridSpec layout;
+  layout.densityX = dX ? *dX : defaults.densityX;
+  layout.densityZ = dZ ? *dZ : defaults.densityZ;
+  // The patch is the extent of the first mesh holder's primitive, as at creation; a mesh
+  // that code sets is not known here, and creation checks it instead.
+  auto holder = std::find_if(node.components.begin(), node.components.end(),
+                             [](const ComponentPlan& c) { return c.type == "MeshHolder"; });
+  if (holder == node.components.end()) return std::nullopt;
+  const MeshHolder holderDefaults;
+  const std::string* primitive = FindField<std::string>(holder->fields, "primitive");
+  const Vector3* size = FindField<Vector3>(holder->fields, "size");
+  const auto kind = PrimitiveMesh::FromName(primitive ? *primitive : holderDefaults.primitive);
+  if (!kind) return std::nullopt;
+  const Vector3 extent = PrimitiveMesh::Make(*kind, size ? *size : holderDefaults.size)->GetBounds().Size();
+  layout.sizeX = extent.x;
+  layout.sizeZ = extent.z;
+  const int64_t count = GrassPointSet::GridCount(layout);
+  if (count >= 0) return std::nullopt;
+  auto number = [](float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
+    return std::string(text);
+  };
+  return ComponentRegistry::PlanProblem{
+      layout.densityX >= layout.densityZ ? "densityX" : "densityZ",
+      "densities " + std::to_string(layout.densityX) + " by " + std::to_string(layout.densityZ) + " over a " +
+          number(layout.sizeX) + " by " + number(layout.sizeZ) + " patch make more than " +
+          std::to_string(GrassPointSet::kMaxPoints) + " points, the most a grass field holds"};
 }
 
 void GrassDrawer::OnCreate() {

@@ -20,6 +20,8 @@
 #include "platform/render/MeshHolder.h"
 #include "platform/render/PointCloud.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ObjectPlan.h"
 #include "platform/scene/Template.h"
 #include "save/SColor.h"
 #include "save/SaveFileStamp.h"
@@ -58,6 +60,11 @@ class GrassDrawer : public platform::Behaviour {
   // state (the field read or wrote it there, has not been cut since, and the file is
   // still the one it read or wrote).
   void SaveGame();
+
+  // Run when a scene or template file is compiled: densities that, over the extent of the
+  // object's primitive mesh, make more points than a field may hold stop the load.
+  static std::optional<platform::ComponentRegistry::PlanProblem> CheckPlan(const platform::NodePlan& node,
+                                                                           size_t component);
 
   // The ten point lists and both counters, in list order.
   GrassPointSet::Lists Lists() const { return points_.Materialize(); }

@@ -84,9 +84,15 @@ class GrassPointSet {
     std::span<const LootSpawn> loot;                  // loot pieces due, in order
   };
 
+  // The most points one field may hold. A point costs about 70 bytes on the CPU side
+  // (measured headless: a field of 1,980,576 points adds 138 MB) and its instance on the GPU
+  // besides; two million points stay within what a phone gives a game while leaving five
+  // times the largest field the levels hold today (388,080).
+  static constexpr int64_t kMaxPoints = 2'000'000;
+
   enum class BuildError {
     None,
-    TooManyPoints,          // more than fits a 32-bit count, or a patch too large to count
+    TooManyPoints,          // more than kMaxPoints, or a patch too large to count
     ListLengthMismatch,     // parallel lists of one set differ in length, or from its count
     IndexListNotSequential  // an index list is not 0, 1, 2, ...
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "grass/Cutter.h"
 #include "grass/GrassDrawer.h"
@@ -139,8 +140,13 @@ void Character::StepBoostMeter() {
 void Character::OnStartGrassCut() {
   const CharacterConfig& c = Config();
   int deficit = 0;
-  if (GrassDrawer* grass = cutter ? cutter->MaxLevelGrass() : nullptr)
-    deficit = std::max(0, (grass->levelGrass - levelCharacter) * c.powerGrassPerLvl - powerAddValue);
+  if (GrassDrawer* grass = cutter ? cutter->MaxLevelGrass() : nullptr) {
+    // Both levels can come from outside (scene, save file, preference): the difference of
+    // two 32-bit values times a 32-bit factor fits 64 bits, and the deficit saturates.
+    const int64_t power = (int64_t{grass->levelGrass} - levelCharacter) * c.powerGrassPerLvl;
+    const int64_t bounded = std::clamp<int64_t>(power, INT32_MIN, INT32_MAX) - powerAddValue;
+    deficit = static_cast<int>(std::clamp<int64_t>(bounded, 0, INT32_MAX));
+  }
   float slow = (static_cast<float>(deficit) * c.persetDiffLvlSlowDownMove + c.persetSlowDownMove) / 100.0f;
 
   if (powerAddValue > 10) {

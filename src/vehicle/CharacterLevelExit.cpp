@@ -1,5 +1,6 @@
 // The level exit and the scene change: the end of a level, the chain of scenes and the
 // loop back to the first level with a new play-through.
+#include <algorithm>
 #include <string>
 
 #include "Tags.h"
@@ -26,7 +27,8 @@ void Character::OnBodyHit(const BodyHit& hit) {
   if (next >= SceneList::Count()) {
     // The last level: play starts again at the first, with fresh and stronger grass.
     next = 1;
-    PreferenceKeys::Set(PreferenceKeys::kFinishAll, PreferenceKeys::Get(PreferenceKeys::kFinishAll) + 1);
+    constexpr const PreferenceKey& finishAll = PreferenceKeys::kFinishAll;
+    PreferenceKeys::Set(finishAll, std::min(PreferenceKeys::Get(finishAll) + 1, finishAll.max));
     if (GrassDrawer* strongest = zoneController ? zoneController->MaxLevelGrass() : nullptr)
       PreferenceKeys::Set(PreferenceKeys::kMaxLvlGrass, strongest->levelGrass);
   }

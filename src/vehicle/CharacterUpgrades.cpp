@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "platform/fx/FxTweens.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/tween/Tween.h"
@@ -5,7 +7,10 @@
 
 using namespace platform;
 
-void Character::LevelUp() { levelCharacter += 1; }
+void Character::LevelUp() {
+  // The level comes from the save file, which can hold anything.
+  if (levelCharacter < INT32_MAX) levelCharacter += 1;
+}
 
 void Character::LevelUpMower(int level) { ShowLevelModel(mowers, level); }
 

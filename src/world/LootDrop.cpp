@@ -70,10 +70,16 @@ void LootDrop::PopOut() {
   o.SetRotation(o.Rotation() * Quaternion::Euler(x * dt, y * dt, z * dt));
   if (velocity.y < -4.0f) {
     velocity.y = -4.0f;
-    return;
+  } else {
+    velocity -= Vector3(0, 5, 0) * dt;
   }
-  velocity -= Vector3(0, 5, 0) * dt;
-  if (std::fabs(o.Position().y - startPosition.y) < 0.25f && velocity.y < 0) {
+  // Lands the first frame it is within 0.25 of its spawn height on the way down. A long
+  // frame can carry it past that whole window (or the clamp frame above can be the one
+  // that crosses it): a piece found below the window lands at its spawn height, so that
+  // no frame length leaves it falling for ever as a kinematic body that never expires.
+  const float below = startPosition.y - 0.25f;
+  if (velocity.y < 0 && o.Position().y < startPosition.y + 0.25f) {
+    if (o.Position().y <= below) o.SetPosition({o.Position().x, startPosition.y, o.Position().z});
     if (rb) {
       rb->SetUseGravity(true);
       rb->SetKinematic(false);

@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "collection/CollectionRoom.h"
 #include "e2e/LoopRun.h"
@@ -197,6 +202,65 @@ TEST(QuitAndRestart, EveryLevelsFieldsComeBackExactly) {
     ASSERT_TRUE(h.world().System<SceneLoader>()->LoadNow(index));
     h.Step();
     ExpectSameFields(before, ReadProgress(h.world()));
+  }
+}
+
+// Every save file of the data directory, by name, with its bytes.
+std::map<std::string, std::string> SaveFiles(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".dat") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The names of the files that differ between two snapshots, or that only one holds.
+std::vector<std::string> Changed(const std::map<std::string, std::string>& was,
+                                 const std::map<std::string, std::string>& now) {
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : was)
+    if (auto it = now.find(name); it == now.end() || it->second != bytes) changed.push_back(name);
+  for (const auto& [name, bytes] : now)
+    if (!was.contains(name)) changed.push_back(name + " (new)");
+  return changed;
+}
+
+// A quit that stops a level's load part way costs no save: the owners built before the
+// stop read their files and write back what they read, and those after it never write.
+TEST(QuitAndRestart, AQuitPartWayThroughALevelLoadLeavesEverySaveAsItWas) {
+  GameHarness h(kLoopFrame, 7);
+  int level = -1;
+  {
+    AutopilotFlag autopilot;
+    level = StartGame(h);
+    ASSERT_GE(level, 1);
+    RunUntil(h, 40, [] { return false; });
+    ASSERT_TRUE(UIManager::instance);
+    UIManager::instance->AddMoney(250);  // a balance to lose
+  }
+  h.Restart();
+  const auto saved = SaveFiles(h.dataDir());
+  ASSERT_TRUE(saved.contains("dataPlayer.dat") && saved.contains("dataUI.dat") && saved.contains("dataCollection.dat"));
+  ASSERT_GT(saved.size(), 3u) << "a field with cut points";
+
+  int objects = 0;
+  h.world().System<SceneLoader>()->SetStopCheck([&] { return ++objects < 0; });
+  ASSERT_TRUE(h.world().System<SceneLoader>()->LoadNow(level));
+  objects -= 1;  // the check before the swap
+  ASSERT_GT(objects, 100);
+  h.Restart();
+  EXPECT_EQ(Changed(saved, SaveFiles(h.dataDir())), std::vector<std::string>{}) << "a whole load and a quit";
+
+  for (int stopAt = 0; stopAt < objects; stopAt += objects / 12 + 1) {
+    SCOPED_TRACE(stopAt);
+    int asked = 0;
+    h.world().System<SceneLoader>()->SetStopCheck([&] { return asked++ > stopAt; });
+    ASSERT_TRUE(h.world().System<SceneLoader>()->LoadNow(level));
+    EXPECT_TRUE(h.log().Contains("stopped after " + std::to_string(stopAt) + " of "));
+    h.Restart();
+    EXPECT_EQ(Changed(saved, SaveFiles(h.dataDir())), std::vector<std::string>{});
   }
 }
 

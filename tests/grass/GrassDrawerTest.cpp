@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Preferences.h"
 #include "save/SaveFile.h"
@@ -75,6 +77,46 @@ TEST(GrassDrawer, AFieldTooLargeToFillIsLoggedOnceNamingTheField) {
   for (const auto& line : h.log().Lines()) errors += line.level == LogLevel::Error;
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(h.log().Count("grass field Huge: the patch is too large to fill with points (too many points)"), 1);
+}
+
+// Densities the loader takes over a mesh of some size can make more points than a device
+// holds (100000 by 10 on a 12 by 10 plane: 120 million, 3 GB): the scene does not load, and
+// the message names the file, the object and the density.
+TEST(GrassDrawer, ASceneWhoseFieldWouldHoldTooManyPointsDoesNotLoad) {
+  GameHarness h;
+  struct Case {
+    const char* what;
+    const char* grass;  // the GrassDrawer's fields
+    const char* mesh;   // the MeshHolder's fields
+    const char* error;  // empty: loads
+  };
+  const Case cases[] = {
+      {"the levels' largest field", R"({"densityX": 21, "densityZ": 21})", R"({"primitive": "plane", "size": [40, 0, 22]})", ""},
+      {"default densities", "{}", R"({"primitive": "plane", "size": [12, 0, 10]})", ""},
+      {"a mesh set by code", R"({"densityX": 100000})", "{}", ""},
+      {"densityX", R"({"densityX": 100000})", R"({"primitive": "plane", "size": [12, 0, 10]})",
+       "test.json: object 'Zone/Grass': GrassDrawer.densityX: densities 100000 by 10 over a 12 by 10 patch make "
+       "more than 2000000 points, the most a grass field holds"},
+      {"densityZ", R"({"densityX": 30, "densityZ": 5000})", R"({"primitive": "plane", "size": [12, 0, 10]})",
+       "GrassDrawer.densityZ: densities 30 by 5000 over a 12 by 10 patch"},
+      {"a large mesh", "{}", R"({"primitive": "plane", "size": [2000, 0, 1000]})",
+       "GrassDrawer.densityX: densities 10 by 10 over a 2000 by 1000 patch"},
+      {"a mesh too large to count", "{}", R"({"primitive": "box", "size": [1e30, 1, 1]})",
+       "GrassDrawer.densityX: densities 10 by 10 over a 1e+30 by 1 patch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = std::string(R"({"objects": [{"name": "Zone", "children": [{"name": "Grass", "layer": "Grass",
+        "components": [{"type": "MeshHolder", "fields": )") + c.mesh + R"(}, {"type": "GrassDrawer", "fields": )" +
+                             c.grass + "}]}]}]}";
+    auto plan = SceneFile::Parse(text, "test.json");
+    if (*c.error == '\0') {
+      EXPECT_TRUE(plan.Ok()) << plan.Error();
+    } else {
+      ASSERT_FALSE(plan.Ok());
+      EXPECT_NE(plan.Error().find(c.error), std::string::npos) << plan.Error();
+    }
+  }
 }
 
 TEST(GrassDrawer, OneCutSpawnsLootByCountOneTintedEffectAndOneEvent) {
@@ -373,13 +415,23 @@ TEST(GrassDrawer, AFieldWithoutAFileWritesOnce) {
   }
 }
 
-TEST(GrassDrawer, AHugeMaxLvlGrassSaturatesTheLevel) {
-  GameHarness h;
-  Preferences::SetInt("MaxLvlGrass", 2147483647);
-  FieldSpec layout;
-  layout.levelGrass = 2;
-  EXPECT_EQ(MakeField(h, layout).levelGrass, 2147483647);
-  EXPECT_TRUE(h.log().Contains("MaxLvlGrass 2147483647"));
+TEST(GrassDrawer, AHugeMaxLvlGrassIsBoundedAndAHugeSceneLevelSaturates) {
+  {
+    GameHarness h;
+    Preferences::SetInt("MaxLvlGrass", 2147483647);
+    FieldSpec layout;
+    layout.levelGrass = 2;
+    EXPECT_EQ(MakeField(h, layout).levelGrass, 1'000'002);
+    EXPECT_TRUE(h.log().Contains("MaxLvlGrass 2147483647"));
+  }
+  {
+    GameHarness h;
+    Preferences::SetInt("MaxLvlGrass", 1'000'000);
+    FieldSpec layout;
+    layout.levelGrass = 2147483647;
+    EXPECT_EQ(MakeField(h, layout).levelGrass, 2147483647);
+    EXPECT_TRUE(h.log().Contains("takes the grass level out of range"));
+  }
 }
 
 TEST(GrassDrawer, NothingCutWritesNothing) {

@@ -352,6 +352,25 @@ TEST(GrassPointSetTest, RefusesAGridTooLargeToCount) {
     EXPECT_EQ(set.GetAllPoint(), 0);
   }
   EXPECT_TRUE(log.Lines().empty()) << "the field that asked logs it, once";
+
+  // The bound is on the points, not on the counter's width: a grid that would fit 32 bits
+  // but not a device's memory is refused too, before anything is allocated.
+  struct Edge {
+    int dX, dZ;
+    float sx, sz;
+    int64_t count;
+  };
+  for (const Edge& e : {Edge{1, 1, 2000, 1000, 2'000'000}, Edge{1, 1, 2000, 1000.5f, -1},
+                        Edge{100, 100, 15, 14, -1}, Edge{100000, 10, 12, 10, -1}}) {
+    GrassPointSet::GridSpec layout;
+    layout.densityX = e.dX, layout.densityZ = e.dZ;
+    layout.sizeX = e.sx, layout.sizeZ = e.sz;
+    EXPECT_EQ(GrassPointSet::GridCount(layout), e.count) << e.dX << " " << e.sx << " x " << e.sz;
+  }
+  GrassPointSet::GridSpec tooMany;
+  tooMany.densityX = 100000;
+  tooMany.sizeX = 12, tooMany.sizeZ = 10;
+  EXPECT_EQ(set.Generate(tooMany), GrassPointSet::BuildError::TooManyPoints);
 }
 
 // Each point reads the pixel under it and stores it in linear space; on a patch of a

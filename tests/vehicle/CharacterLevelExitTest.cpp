@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -92,8 +93,9 @@ TEST(CharacterLevelExit, TheExitStoresTheNextSceneAndOnlyTheLastLevelStartsANewP
     const char* lastLevel;  // scene 4 of the build
     int leave;
     int index;        // "Index_Level" written
-    int finishAll;    // starts at 2
+    int finishAll;    // written
     int maxLvlGrass;  // starts at 3
+    int finishAllBefore = 2;
   };
   const Case cases[] = {
       {"leaving the first level", "level2.json", 1, 2, 2, 3},
@@ -102,11 +104,13 @@ TEST(CharacterLevelExit, TheExitStoresTheNextSceneAndOnlyTheLastLevelStartsANewP
       // Levels 3 and 6 in the file, each raised by the stored 3 at creation: 9.
       {"leaving the last level", "level2.json", 4, 1, 3, 9},
       {"leaving a last level without grass", "level_nograss.json", 4, 1, 3, 3},
+      // A counter no play can reach (an edited file) is read at its bound and stays there.
+      {"leaving the last level with the counter at its top", "level2.json", 4, 1, 1'000'000, 9, INT32_MAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameHarness h(kFrame);
-    Preferences::SetInt("FinishAll", 2);
+    Preferences::SetInt("FinishAll", c.finishAllBefore);
     Preferences::SetInt("MaxLvlGrass", 3);
     Flow flow(h, {"startup.json", "level1.json", "level1.json", "level1.json", c.lastLevel});
     flow.Open(c.leave);

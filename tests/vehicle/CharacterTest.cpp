@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "grass/Cutter.h"
@@ -202,12 +204,16 @@ TEST(CharacterCut, SlowdownFollowsThePowerDeficit) {
       {"no field reported", 0, 1, 0, 0, 4.02f, 0.3818f},
       {"onion bonus on level-2 grass", 2, 1, 0, 5, 2.82f, 0.4738f},
       {"car-mode bonus on level-3 grass", 3, 1, 4, 11, 6.0f, 0.1f},
+      // Levels from a scene, a save file or a preference can be anything a 32-bit value holds.
+      {"the strongest grass a scene can hold: crawl", INT32_MAX, 1, 0, 0, 0.5f, 0.23f * (1 + 2 * 85899346.0f)},
+      {"a vehicle level far below any grass: crawl", 1, INT32_MIN, 0, 0, 0.5f, 0.23f * (1 + 2 * 85899346.0f)},
+      {"a vehicle far above the weakest grass: plain slowdown", INT32_MIN + 1, INT32_MAX, 0, 0, 4.02f, 0.3818f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameHarness h(kFrame);
     Rig rig = MakeVehicle(h);
-    if (c.grassLevel > 0) {
+    if (c.grassLevel != 0) {
       FieldSpec fieldSpec;
       fieldSpec.levelGrass = c.grassLevel;
       fieldSpec.position = {50, 0, 50};
@@ -218,7 +224,7 @@ TEST(CharacterCut, SlowdownFollowsThePowerDeficit) {
     rig.character->powerAddValue = c.powerAdd;
     Cutter::OnStartGrassCut.Raise();
     EXPECT_NEAR(rig.character->speed, c.speed, 1e-4f);
-    EXPECT_NEAR(rig.character->turnSmoothTime, c.turn, 1e-4f);
+    EXPECT_NEAR(rig.character->turnSmoothTime, c.turn, 1e-4f * std::max(1.0f, c.turn));
     EXPECT_FLOAT_EQ(rig.character->currentMultyBoost, 1);
   }
 }
@@ -344,6 +350,9 @@ TEST(CharacterSave, LevelUpsAreSavedWithTheVehicle) {
   h.Restart();
   Rig again = MakeVehicle(h);
   EXPECT_EQ(again.character->levelCharacter, 4);
+  again.character->levelCharacter = INT32_MAX;  // as a save file may hold it
+  again.character->LevelUp();
+  EXPECT_EQ(again.character->levelCharacter, INT32_MAX) << "the level stops at the top";
 }
 
 // --- Upgrades ------------------------------------------------------------------------

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/Spawn.h"
 #include "gamesupport/GameHarness.h"
+#include "world/TakerLoot.h"
 
 namespace platform::testing {
 namespace {
@@ -92,6 +99,62 @@ TEST(LootDrop, BecomesCollectableAfterADelayAndExpiresUnlessItFlies) {
   ASSERT_TRUE(flyer);
   EXPECT_FALSE(t.piece->Get<BoxCollider>()->Enabled());
   EXPECT_TRUE(t.piece->Get<RigidBody>()->IsKinematic());
+}
+
+// A landing that depends on the frame length leaves pieces falling for ever: every piece
+// must land at its spawn height and reach the bag whatever the frame time.
+TEST(LootDrop, EveryPieceLandsAndIsTakenWhateverTheFrameTime) {
+  for (float frame : {1.0f / 60.0f, 0.1f, 0.2f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(frame);
+    GameHarness h(frame, 7);
+    SceneObject& ground = h.Make("Ground");
+    ground.SetPosition({0, -0.5f, 0});
+    ground.Add<BoxCollider>().size = {200, 1, 200};
+    SceneObject& bagObject = h.Make("Bag");
+    bagObject.SetPosition({0, 0.5f, 2});
+    auto& reach = bagObject.Add<SphereCollider>();
+    reach.isTrigger = true;
+    reach.radius = 8;
+    auto& bag = bagObject.Add<TakerLoot>();
+    for (int i = 0; i < 6; ++i) bag.bagPos.emplace_back(h.Make("slot" + std::to_string(i), &bagObject));
+
+    auto tpl = Template::Load("loot");
+    std::vector<LootDrop*> drops;
+    for (int i = 0; i < 60; ++i) {
+      Vector3 at{static_cast<float>(i % 6) - 2.5f, 0, static_cast<float>(i / 6) * 0.4f - 2};
+      drops.push_back(Spawn(*tpl.Value(), at, tpl.Value()->Rotation()).Get<LootDrop>());
+    }
+    std::vector<float> landedAt(drops.size(), 1e9f);
+    for (int f = 0; f * frame < 20.0f && bag.listObjects.size() < drops.size(); ++f) {
+      h.Step();
+      for (size_t i = 0; i < drops.size(); ++i)
+        if (drops[i]->Landed() && landedAt[i] > 1e8f) landedAt[i] = drops[i]->Owner().Position().y;
+    }
+    for (size_t i = 0; i < drops.size(); ++i) {
+      ASSERT_TRUE(drops[i]->Landed()) << "piece " << i;
+      EXPECT_LT(std::fabs(landedAt[i]), 0.25f) << "piece " << i << " lands at its spawn height";
+    }
+    EXPECT_EQ(bag.listObjects.size(), drops.size()) << "every piece reaches the bag";
+  }
+}
+
+// The pop-out falls no faster than 4 units per second, however far it has to fall.
+TEST(LootDrop, ThePopOutsFallSpeedIsClampedAtFour) {
+  GameHarness h(kStep);
+  LootScene s(h);
+  h.Step();
+  s.piece->SetPosition({0, 30, 0});  // far above its landing height, with a long way down
+  float fastest = 0;
+  int frames = 0;
+  while (!s.drop->Landed() && frames++ < 2000) {
+    const float before = s.piece->Position().y;
+    h.Step();
+    if (!s.drop->Landed()) fastest = std::max(fastest, (before - s.piece->Position().y) / kStep);
+  }
+  ASSERT_TRUE(s.drop->Landed());
+  EXPECT_NEAR(fastest, 4.0f + 5 * kStep, 1e-3f) << "at most one gravity step past the clamp";
+  EXPECT_GE(s.drop->PopVelocity().y, -4.0f - 5 * kStep);
+  EXPECT_GT(frames, static_cast<int>(30 / (4.1f * kStep))) << "a fall of 30 units takes over 7 s";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -16,6 +19,25 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   };
   const char* s = text.data();
   return side(s, s + x, width) && side(s + x + 1, s + text.size(), height);
+}
+
+// The whole text as a number of seconds that a float holds, within [low, high]: NaN, the
+// infinities and values a float cannot hold (1e40, 1e-50) are refused, since each would
+// make a run end at once or never.
+bool ParseSeconds(const std::string& text, double low, double high, float& out) {
+  double d = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return false;
+  if (d < low || d > high || d > FLT_MAX) return false;
+  out = static_cast<float>(d);
+  return out > 0;
+}
+
+// A decimal whole number in 0..2^64-1; a sign, spaces or any other form are refused
+// rather than wrapped or read in part.
+bool ParseSeed(const std::string& text, uint64_t& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 10);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 }  // namespace
 
@@ -35,12 +57,12 @@ std::variant<Options, CommandLineError> CommandLine::Parse(const std::vector<std
   app.add_flag("--headless", o.headless, "run without window or sound");
   std::vector<CLI::Option*> gameOpts;
   for (const auto& f : gameFlags) gameOpts.push_back(app.add_flag(f.name, f.help));
-  float seconds = 0, frameTime = 0;
-  uint64_t seed = 0;
+  // Numbers are taken as text and checked here: the library's own checks let NaN through
+  // and its conversions wrap a negative seed.
+  std::string seconds, frameTime, seed;
   std::string dataDir, scene, screenshot;
-  auto* secondsOpt = app.add_option("--seconds", seconds, "run this long, then quit")->check(CLI::PositiveNumber);
-  auto* frameOpt = app.add_option("--frame-time", frameTime, "fixed frame time of headless runs (seconds)")
-                       ->check(CLI::Range(0.0001f, 1.0f));
+  auto* secondsOpt = app.add_option("--seconds", seconds, "run this long, then quit");
+  auto* frameOpt = app.add_option("--frame-time", frameTime, "fixed frame time of headless runs (seconds)");
   auto* seedOpt = app.add_option("--seed", seed, "seed of the random generator (replays)");
   auto* dataOpt = app.add_option("--data-dir", dataDir, "where saves and preferences live");
   auto* sceneOpt = app.add_option("--scene", scene, "build index or scene file to start with");
@@ -59,9 +81,23 @@ std::variant<Options, CommandLineError> CommandLine::Parse(const std::vector<std
   }
   for (size_t i = 0; i < gameFlags.size(); ++i)
     if (*gameOpts[i]) o.gameFlags.push_back(gameFlags[i].name);
-  if (*secondsOpt) o.seconds = seconds;
-  if (*frameOpt) o.frameTime = frameTime;
-  if (*seedOpt) o.seed = seed;
+  auto refuse = [&](const std::string& problem) {
+    return CommandLineError{"mowfield: " + problem + "\n" + Usage(gameFlags), 2};
+  };
+  if (*secondsOpt) {
+    float value = 0;
+    if (!ParseSeconds(seconds, 0, FLT_MAX, value))
+      return refuse("--seconds needs a positive, finite number of seconds, got '" + seconds + "'");
+    o.seconds = value;
+  }
+  if (*frameOpt && !ParseSeconds(frameTime, 0.0001, 1.0, o.frameTime))
+    return refuse("--frame-time needs a number of seconds in 0.0001..1, got '" + frameTime + "'");
+  if (*seedOpt) {
+    uint64_t value = 0;
+    if (!ParseSeed(seed, value))
+      return refuse("--seed needs a whole number in 0.." + std::to_string(UINT64_MAX) + ", got '" + seed + "'");
+    o.seed = value;
+  }
   if (*dataOpt) {
     if (dataDir.empty()) return CommandLineError{"mowfield: --data-dir needs a directory\n" + Usage(gameFlags), 2};
     o.dataDir = dataDir;

@@ -17,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/DataDirLock.h"
@@ -157,6 +158,9 @@ int Engine::Run(const Options& requested) {
   World world;
   world.MakeCurrent();
   Systems::Install(world);
+  // A quit signal during a long scene load stops it between objects rather than after it.
+  if (auto* loader = world.System<SceneLoader>())
+    loader->SetStopCheck([] { return QuitSignals::Received() != 0 || Application::QuitRequested(); });
   // The render system falls back to headless when no window opens.
   auto* render = world.System<RenderSystem>();
   bool windowed = render && render->HasWindow();

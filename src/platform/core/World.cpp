@@ -51,8 +51,11 @@ SceneObject& World::CreateUnbornObject(std::string name, SceneObject* parent) {
   return NewObject(std::move(name), parent, false);
 }
 
-void World::Awaken(SceneObject& root) {
-  if (root.destroying_) return;
+void World::Awaken(SceneObject& root) { Awaken(root, {}); }
+
+bool World::Awaken(SceneObject& root, const std::function<bool()>& stop) {
+  if (root.destroying_) return true;
+  if (stop && stop()) return false;
   root.born_ = true;
   if (root.activeInHierarchy_) {
     // Components added while a handler runs are created by AddComponent itself; one that
@@ -63,7 +66,9 @@ void World::Awaken(SceneObject& root) {
     }
   }
   auto children = root.children_;
-  for (SceneObject* c : children) Awaken(*c);
+  for (SceneObject* c : children)
+    if (!Awaken(*c, stop)) return false;
+  return true;
 }
 
 void World::CreateComponent(Component& c) {

@@ -33,6 +33,11 @@ class World {
   SceneObject& CreateUnbornObject(std::string name, SceneObject* parent = nullptr);
   // Runs creation handlers in hierarchy order for the active objects of the subtree.
   void Awaken(SceneObject& root);
+  // The same, asking `stop` before each object: once it says so, that object and every
+  // one after it stay unborn (no handler of theirs ever runs, destruction included).
+  // Returns false when it stopped. For a quit during a long load: the world must then be
+  // destroyed, not stepped, as the stopped part never wakes.
+  bool Awaken(SceneObject& root, const std::function<bool()>& stop);
 
   // Deferred to the end of the frame; queries and handlers skip the object at once.
   void Destroy(SceneObject& object);

@@ -9,6 +9,7 @@ namespace {
 struct Tables {
   std::map<std::string, ComponentRegistry::Factory, std::less<>> byName;
   std::unordered_map<std::type_index, std::string> byType;
+  std::map<std::string, ComponentRegistry::PlanCheck, std::less<>> checks;
 };
 Tables& T() {
   static Tables t;
@@ -38,6 +39,13 @@ std::string ComponentRegistry::NameOf(const Component& component) { return NameO
 std::string ComponentRegistry::NameOf(const std::type_info& type) {
   auto it = T().byType.find(std::type_index(type));
   return it == T().byType.end() ? std::string() : it->second;
+}
+
+void ComponentRegistry::SetPlanCheck(std::string name, PlanCheck check) { T().checks[std::move(name)] = std::move(check); }
+
+const ComponentRegistry::PlanCheck* ComponentRegistry::FindPlanCheck(std::string_view name) {
+  auto it = T().checks.find(name);
+  return it == T().checks.end() ? nullptr : &it->second;
 }
 
 }  // namespace platform

@@ -78,6 +78,12 @@ bool ReadNumbers(const json& j, float* out, size_t n) {
   return true;
 }
 
+// A component out of the float range, else the shape that was expected and what came.
+std::string ShapeOrRange(const json& j, std::string_view components, const std::string& expected) {
+  std::string range = JsonText::FloatComponentProblem(j, components);
+  return range.empty() ? expected + ", got " + JsonText::Brief(j) : range;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -127,7 +133,7 @@ void FieldCompiler::Field(std::string_view name, float&) {
   const json* j = Begin(name);
   if (!j) return;
   if (!j->is_number()) return Fail(name, "expected a number, got " + JsonText::Brief(*j));
-  if (!JsonText::FitsFloat(*j)) return Fail(name, "number " + j->dump() + " does not fit a float");
+  if (!JsonText::FitsFloat(*j)) return Fail(name, "number " + JsonText::FloatRange(*j));
   Store({j->get<float>()});
 }
 
@@ -142,7 +148,7 @@ void FieldCompiler::Field(std::string_view name, Vector2&) {
   const json* j = Begin(name);
   if (!j) return;
   float f[2];
-  if (!ReadNumbers(*j, f, 2)) return Fail(name, "expected a 2D vector [x, y], got " + JsonText::Brief(*j));
+  if (!ReadNumbers(*j, f, 2)) return Fail(name, ShapeOrRange(*j, "xy", "expected a 2D vector [x, y]"));
   Store({Vector2{f[0], f[1]}});
 }
 
@@ -150,7 +156,7 @@ void FieldCompiler::Field(std::string_view name, Vector3&) {
   const json* j = Begin(name);
   if (!j) return;
   float f[3];
-  if (!ReadNumbers(*j, f, 3)) return Fail(name, "expected a vector [x, y, z], got " + JsonText::Brief(*j));
+  if (!ReadNumbers(*j, f, 3)) return Fail(name, ShapeOrRange(*j, "xyz", "expected a vector [x, y, z]"));
   Store({Vector3{f[0], f[1], f[2]}});
 }
 
@@ -159,7 +165,8 @@ void FieldCompiler::Field(std::string_view name, Color&) {
   if (!j) return;
   Color c;
   if (!ReadColor(*j, c))
-    return Fail(name, "expected a colour [r, g, b], [r, g, b, a] or \"#rrggbb[aa]\", got " + JsonText::Brief(*j));
+    return Fail(name, ShapeOrRange(*j, j->is_array() && j->size() == 3 ? "rgb" : "rgba",
+                                   "expected a colour [r, g, b], [r, g, b, a] or \"#rrggbb[aa]\""));
   Store({c});
 }
 
@@ -167,8 +174,7 @@ void FieldCompiler::Field(std::string_view name, Quaternion&) {
   const json* j = Begin(name);
   if (!j) return;
   float f[3];
-  if (!ReadNumbers(*j, f, 3))
-    return Fail(name, "expected Euler angles in degrees [x, y, z], got " + JsonText::Brief(*j));
+  if (!ReadNumbers(*j, f, 3)) return Fail(name, ShapeOrRange(*j, "xyz", "expected Euler angles in degrees [x, y, z]"));
   Store({Quaternion::Euler(f[0], f[1], f[2])});
 }
 

@@ -4,6 +4,7 @@
 // References to objects name them by their index in the plan being built.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -56,5 +57,14 @@ struct FieldEntry {
   std::string name;
   FieldValue value;
 };
+
+// The value a record gives the field `name` if it is a T; null when the record leaves the
+// field out (it keeps its default) or holds another kind.
+template <class T>
+const T* FindField(const FieldRecord& record, std::string_view name) {
+  for (const FieldEntry& e : record.entries)
+    if (e.name == name) return std::get_if<T>(&e.value.v);
+  return nullptr;
+}
 
 }  // namespace platform

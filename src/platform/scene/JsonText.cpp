@@ -28,6 +28,17 @@ bool JsonText::FitsFloat(const nlohmann::json& v) {
   return std::isfinite(d) && std::fabs(d) <= FLT_MAX;
 }
 
+std::string JsonText::FloatRange(const nlohmann::json& number) {
+  return number.dump() + " is out of range for a 32-bit float";
+}
+
+std::string JsonText::FloatComponentProblem(const nlohmann::json& v, std::string_view components) {
+  if (!v.is_array() || v.size() != components.size()) return {};
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].is_number() && !FitsFloat(v[i])) return "component " + std::string(1, components[i]) + " " + FloatRange(v[i]);
+  return {};
+}
+
 std::string JsonText::Brief(const nlohmann::json& v) {
   auto shorten = [](std::string s) { return s.size() > 40 ? s.substr(0, 37) + "..." : s; };
   switch (v.type()) {

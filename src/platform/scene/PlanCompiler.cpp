@@ -100,16 +100,20 @@ bool Compilation::ReadPlacement(const json& j, NodePlan& n, const std::string& p
     if (!it->is_boolean()) return Fail(path, "active", "expected true or false, got " + JsonText::Brief(*it));
     n.active = it->get<bool>();
   }
+  // A component out of the float range, else the shape that was expected and what came.
+  auto problem = [](const json& v, const char* expected) {
+    std::string range = JsonText::FloatComponentProblem(v, "xyz");
+    return range.empty() ? expected + (", got " + JsonText::Brief(v)) : range;
+  };
   if (auto it = j.find("position"); it != j.end() && !ReadVector(*it, n.position))
-    return Fail(path, "position", "expected a vector [x, y, z], got " + JsonText::Brief(*it));
+    return Fail(path, "position", problem(*it, "expected a vector [x, y, z]"));
   if (auto it = j.find("rotation"); it != j.end()) {
     Vector3 e;
-    if (!ReadVector(*it, e))
-      return Fail(path, "rotation", "expected Euler angles in degrees [x, y, z], got " + JsonText::Brief(*it));
+    if (!ReadVector(*it, e)) return Fail(path, "rotation", problem(*it, "expected Euler angles in degrees [x, y, z]"));
     n.rotation = Quaternion::Euler(e);
   }
   if (auto it = j.find("scale"); it != j.end() && !ReadVector(*it, n.scale))
-    return Fail(path, "scale", "expected a vector [x, y, z], got " + JsonText::Brief(*it));
+    return Fail(path, "scale", problem(*it, "expected a vector [x, y, z]"));
   return true;
 }
 
@@ -284,6 +288,19 @@ bool Compilation::CompileFields() {
         return false;
       }
       comps[k].fields = std::move(record.Value());
+    }
+  }
+  // Once every value is in: a check may read the other components of the object.
+  for (size_t i = 0; i < count; ++i) {
+    const NodePlan& node = plan_.nodes[i];
+    for (size_t k = 0; k < node.components.size(); ++k) {
+      const auto* check = ComponentRegistry::FindPlanCheck(node.components[k].type);
+      if (!check) continue;
+      if (auto problem = (*check)(node, k)) {
+        error_ = file_ + ": object '" + paths_[i] + "': " + node.components[k].type + "." + problem->field + ": " +
+                 problem->problem;
+        return false;
+      }
     }
   }
   return true;

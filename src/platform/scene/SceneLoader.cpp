@@ -1,7 +1,9 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <filesystem>
+#include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/AssetDir.h"
@@ -68,15 +70,35 @@ SceneLoader::Target SceneLoader::TargetForFile(const std::string& path) {
   return Target{path, path, -1};
 }
 
-void SceneLoader::Activate(ObjectPlan& plan, const Target& t) {
+bool SceneLoader::Activate(ObjectPlan& plan, const Target& t) {
+  const std::function<bool()> stop = stop_ ? stop_ : [] { return Application::QuitRequested(); };
+  // Before the swap the current scene is whole, and quitting saves it as it is.
+  if (stop()) {
+    Log::Info("scene load of " + t.label + " not begun: quitting");
+    return false;
+  }
   world_.UnloadScene();
   activeIndex_ = t.index;
   activeFile_ = t.label;
   std::vector<SceneObject*> nodes;
   PlanBuilder::Build(plan, world_, nullptr, nodes);
-  for (size_t i = 0; i < nodes.size(); ++i)
-    if (plan.nodes[i].parent < 0) world_.Awaken(*nodes[i]);
+  // Checked object by object, so a quit does not wait for every grass field to fill. The
+  // owners that were built have read their saves and write back what they read; those not
+  // built never run a handler, so none writes over a good file.
+  size_t built = 0;
+  auto counted = [&stop, &built] {
+    if (stop()) return true;
+    ++built;
+    return false;
+  };
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (plan.nodes[i].parent >= 0 || world_.Awaken(*nodes[i], counted)) continue;
+    Log::Info("scene load of " + t.label + " stopped after " + std::to_string(built) + " of " +
+              std::to_string(nodes.size()) + " objects: quitting");
+    return false;
+  }
   Log::Info("scene loaded: " + t.label);
+  return true;
 }
 
 Result<void> SceneLoader::LoadTarget(const Target& t) {
@@ -169,8 +191,12 @@ void SceneLoader::OnInput() {
       if (background_.state != state || background_.stage != Stage::Activating) return;
       Background job = std::move(background_);
       background_ = {};
-      Activate(*job.plan, job.target);
+      const bool whole = Activate(*job.plan, job.target);
       job.state->done = true;
+      if (!whole) {
+        job.state->failed = true;
+        job.state->error = "stopped: quitting";
+      }
     });
   }
 }

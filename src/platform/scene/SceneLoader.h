@@ -3,6 +3,7 @@
 // and swaps scenes at the end of a frame (the current scene's objects go, except those
 // kept across scenes, with their handlers; then the new ones are built and awakened).
 // A scene that fails to load is logged and the current scene stays.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ class SceneLoader final : public FrameSystem {
   Result<void> LoadNow(int index);
   Result<void> LoadFileNow(const std::string& path);
 
+  // Asked before a scene swap begins and between the objects of the scene being built.
+  // Once it says so the swap does not begin, or the objects not yet built stay unborn, and
+  // the caller must then end the world (a quit during a long load: the application checks
+  // its quit requests, signals included). Default: Application::QuitRequested().
+  void SetStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
+
   void OnInput() override;
 
  private:
@@ -54,11 +61,14 @@ class SceneLoader final : public FrameSystem {
   Result<Target> TargetFor(int index);
   Target TargetForFile(const std::string& path);
   Result<void> LoadTarget(const Target& t);
-  void Activate(ObjectPlan& plan, const Target& t);
+  // False when the stop check ended it: before the swap (the current scene stays) or
+  // part way through building the new one.
+  bool Activate(ObjectPlan& plan, const Target& t);
   void CancelBackground(const std::string& why);
   void Schedule(Target t);
 
   World& world_;
+  std::function<bool()> stop_;
   std::optional<std::vector<std::string>> build_;
   int activeIndex_ = -1;
   std::string activeFile_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -20,6 +21,12 @@ TEST(CommandLine, ParsesTheRunOptions) {
   EXPECT_EQ(*o.scene, "3");
   EXPECT_EQ(o.windowWidth, 1280) << "the window's default size";
   EXPECT_EQ(o.windowHeight, 720);
+
+  auto edges = CommandLine::Parse({"--seconds", "1e30", "--frame-time", "1", "--seed", "18446744073709551615"});
+  ASSERT_TRUE(std::holds_alternative<Options>(edges));
+  EXPECT_FLOAT_EQ(*std::get<Options>(edges).seconds, 1e30f);
+  EXPECT_FLOAT_EQ(std::get<Options>(edges).frameTime, 1.0f);
+  EXPECT_EQ(*std::get<Options>(edges).seed, UINT64_MAX);
 }
 
 TEST(CommandLine, WindowSizeIsWidthByHeight) {
@@ -37,10 +44,14 @@ TEST(CommandLine, WindowSizeIsWidthByHeight) {
 TEST(CommandLine, BadInputGivesUsageAndStatusTwo) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"}, {"--seconds", "abc"}, {"--seconds", "-1"}, {"--frame-time", "5"}, {"--seed"}, {"stray"},
-      {"--data-dir", ""}};
+      {"--data-dir", ""},
+      // Numbers that would end a run at once, never, or with another value than asked.
+      {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "1e40"}, {"--seconds", "1e-50"}, {"--seconds", "0"},
+      {"--seconds", "2s"}, {"--frame-time", "nan"}, {"--frame-time", "-inf"}, {"--frame-time", "0.00001"},
+      {"--seed", "-1"}, {"--seed", "18446744073709551616"}, {"--seed", "1e3"}, {"--seed", " 5"}};
   for (const auto& args : bad) {
     auto r = CommandLine::Parse(args);
-    ASSERT_TRUE(std::holds_alternative<CommandLineError>(r)) << args[0];
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(r)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     EXPECT_EQ(std::get<CommandLineError>(r).exitCode, 2);
     EXPECT_NE(std::get<CommandLineError>(r).message.find("usage: mowfield"), std::string::npos);
   }

@@ -152,6 +152,62 @@ TEST_F(SceneChange, BrokenSceneIsLoggedAndThePreviousSceneStays) {
   EXPECT_NE(h.world().FindByPath("Level/Part"), nullptr);
 }
 
+// A quit during a load stops it between objects: what was built runs its handlers, what
+// was not never does, destruction included; asked before the swap, the current scene stays.
+TEST_F(SceneChange, AQuitDuringALoadStopsItBetweenObjectsAndWhatWasNotBuiltNeverRuns) {
+  using Journal = std::vector<std::string>;
+  // Scene a as each case loads it afresh (its Keeper is not the kept one).
+  const Journal unloadA = {"Keeper:Disable", "Keeper:Destroy", "Part:Disable", "Part:Destroy", "Level:Disable",
+                           "Level:Destroy"};
+  struct Case {
+    int askedBeforeStop;  // answers of "no" before the first "yes"; -1: never stops
+    Journal load;         // after unloadA, unless the swap did not begin
+    Journal destroy;
+    const char* log;
+  };
+  const Case cases[] = {
+      {0, {}, {}, "scene load of scenes/b.json not begun: quitting"},
+      {1, {}, {}, "scene load of scenes/b.json stopped after 0 of 3 objects: quitting"},
+      {2, {"New:Create", "New:Enable"}, {"New:Disable", "New:Destroy"}, "stopped after 1 of 3 objects"},
+      {3,
+       {"New:Create", "New:Enable", "NewChild:Create", "NewChild:Enable"},
+       {"NewChild:Disable", "NewChild:Destroy", "New:Disable", "New:Destroy"},
+       "stopped after 2 of 3 objects"},
+      {-1,
+       {"New:Create", "New:Enable", "NewChild:Create", "NewChild:Enable"},
+       {"NewChild:Disable", "NewChild:Destroy", "New:Disable", "New:Destroy"},
+       "scene loaded: scenes/b.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.askedBeforeStop);
+    ASSERT_TRUE(Loader(h).LoadNow(0));
+    SceneJournal().clear();
+    int asked = 0;
+    Loader(h).SetStopCheck([&] { return c.askedBeforeStop >= 0 && asked++ >= c.askedBeforeStop; });
+    EXPECT_TRUE(Loader(h).LoadNow(1)) << "a stopped load is no failure: the quit follows";
+    Journal expected = c.askedBeforeStop == 0 ? Journal{} : unloadA;
+    expected.insert(expected.end(), c.load.begin(), c.load.end());
+    EXPECT_EQ(SceneJournal(), expected);
+    EXPECT_TRUE(h.log().Contains(c.log));
+    EXPECT_EQ(h.world().FindByPath("Level") != nullptr, c.askedBeforeStop == 0) << "the current scene stays";
+    SceneJournal().clear();
+    h.world().UnloadScene();
+    EXPECT_EQ(SceneJournal(), c.askedBeforeStop == 0 ? unloadA : c.destroy);
+    Loader(h).SetStopCheck(nullptr);
+  }
+
+  // A background load that meets the quit before its swap ends failed, the scene whole.
+  ASSERT_TRUE(Loader(h).LoadNow(0));
+  SceneLoadHandle handle = SceneList::LoadInBackground(1);
+  h.Step();
+  Loader(h).SetStopCheck([] { return true; });
+  h.Step();
+  EXPECT_TRUE(handle.IsDone());
+  EXPECT_TRUE(handle.Failed());
+  EXPECT_NE(h.world().FindByPath("Level/Part"), nullptr);
+  Loader(h).SetStopCheck(nullptr);
+}
+
 std::string RunGame(const std::string& args, int* status) {
   std::string cmd = std::string(MOWFIELD_BINARY) + " --headless --seconds 0.1 " + args + " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
