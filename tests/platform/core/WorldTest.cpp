@@ -175,12 +175,18 @@ TEST(World, ObjectMadeUnderADyingTreeByItsHandlersGoesWithItsOwnHandlers) {
   }
 }
 
-TEST(World, StaleRefNeverReachesANewObjectInTheSameSlot) {
-  SceneHarness h;
+// A handle to an object made and destroyed (at the end of a frame that has run).
+Ref<SceneObject> DestroyedRef(SceneHarness& h) {
   auto& a = h.Make("a");
-  Ref<SceneObject> stale(a);
+  Ref<SceneObject> ref(a);
   h.world().Destroy(a);
   h.Step();
+  return ref;
+}
+
+TEST(World, StaleRefNeverReachesANewObjectInTheSameSlot) {
+  SceneHarness h;
+  Ref<SceneObject> stale = DestroyedRef(h);
   // Slots are reused: the newcomer takes the freed slot, the old handle still reads null.
   auto& b = h.Make("b");
   EXPECT_FALSE(stale);
@@ -190,10 +196,7 @@ TEST(World, StaleRefNeverReachesANewObjectInTheSameSlot) {
 #ifndef NDEBUG
 TEST(WorldDeathTest, ReachingThroughADeadRefStopsADebugBuildWithAMessage) {
   SceneHarness h;
-  auto& a = h.Make("a");
-  Ref<SceneObject> dead(a);
-  h.world().Destroy(a);
-  h.Step();
+  Ref<SceneObject> dead = DestroyedRef(h);
   EXPECT_DEATH((void)dead->Name(), "Ref used while empty or after its target was destroyed");
   EXPECT_DEATH((void)(*Ref<SceneObject>()).Name(), "Ref used while empty");
 }

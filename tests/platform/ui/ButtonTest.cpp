@@ -105,13 +105,7 @@ struct TapScene {
 
   SceneHarness h;
   ui::Canvas& canvas = MakeCanvas(h);
-  ui::Joystick& stick = [this]() -> ui::Joystick& {
-    auto& o = h.Make("Joystick", &canvas.Owner());
-    auto& r = o.Add<ui::Rect>();
-    r.Stretch();
-    r.anchorMax = {1, 0.5f};
-    return o.Add<ui::Joystick>();
-  }();
+  ui::Joystick& stick = MakeLowerHalfStick(h, canvas);
   ui::Button& a = MakeAt<ui::Button>(h, canvas.Owner(), "A", 100, 100, 200, 80);
   ui::Button& b = MakeAt<ui::Button>(h, canvas.Owner(), "B", 500, 100, 200, 80);
   WindowInput window{nullptr};

@@ -16,14 +16,7 @@ void ExpectNear(Vector2 a, Vector2 b) {
 struct StickScene {
   SceneHarness h;
   ui::Canvas& canvas = MakeCanvas(h);
-  // The lower half of the screen, as a level lays it out.
-  ui::Joystick& stick = [this]() -> ui::Joystick& {
-    auto& o = h.Make("Joystick", &canvas.Owner());
-    auto& r = o.Add<ui::Rect>();
-    r.Stretch();
-    r.anchorMax = {1, 0.5f};
-    return o.Add<ui::Joystick>();
-  }();
+  ui::Joystick& stick = MakeLowerHalfStick(h, canvas);
   StickScene() { Input::Reset(); }
   ~StickScene() { Input::Reset(); }
   void Pointer(Vector2 at, bool held) {

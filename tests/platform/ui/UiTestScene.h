@@ -5,6 +5,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Rect.h"
 #include "support/SceneHarness.h"
 
@@ -31,6 +32,15 @@ W& MakeAt(SceneHarness& h, SceneObject& parent, const char* name, float x, float
     return r;
   else
     return o.Add<W>();
+}
+
+// An on-screen stick over the lower half of the canvas, as a level lays it out.
+inline ui::Joystick& MakeLowerHalfStick(SceneHarness& h, ui::Canvas& canvas) {
+  auto& o = h.Make("Joystick", &canvas.Owner());
+  auto& r = o.Add<ui::Rect>();
+  r.Stretch();
+  r.anchorMax = {1, 0.5f};
+  return o.Add<ui::Joystick>();
 }
 
 // Screen pixels (top left origin) of a point given in canvas units from the bottom left.
