@@ -7,11 +7,15 @@ using namespace platform;
 
 void SaveNotice::Describe(Fields& f) {
   f.Field("noticeText", noticeText);
+  f.Field("noticePanel", noticePanel);
   f.Field("showSeconds", showSeconds);
 }
 
-void SaveNotice::OnCreate() {
-  if (noticeText) noticeText->SetEnabled(false);
+void SaveNotice::OnCreate() { Show(false); }
+
+void SaveNotice::Show(bool show) {
+  if (noticeText) noticeText->SetEnabled(show);
+  if (noticePanel) noticePanel->SetActive(show);
 }
 
 void SaveNotice::OnUpdate() {
@@ -20,11 +24,11 @@ void SaveNotice::OnUpdate() {
   // the next one.
   if (std::optional<std::string> message = SaveFailureNotice::Take()) {
     noticeText->SetText(std::move(*message));
-    noticeText->SetEnabled(true);
+    Show(true);
     left_ = showSeconds;
     return;
   }
   if (!noticeText->Enabled()) return;
   left_ -= Time::UnscaledDeltaTime();
-  if (left_ <= 0) noticeText->SetEnabled(false);
+  if (left_ <= 0) Show(false);
 }

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
 class SaveNotice : public platform::Behaviour {
  public:
   platform::Ref<platform::ui::Text> noticeText;
+  // The backdrop that keeps the line readable over any scene; shown and hidden with it.
+  platform::Ref<platform::SceneObject> noticePanel;
   // How long the line stays, in real seconds (a paused or slowed level does not hold it).
   float showSeconds = 5;
 
@@ -22,5 +25,7 @@ class SaveNotice : public platform::Behaviour {
   void OnUpdate() override;
 
  private:
+  void Show(bool show);
+
   float left_ = 0;
 };

@@ -57,18 +57,22 @@ TEST(SaveNotice, AFullDiskIsToldOnceAndTheNextSaveTriesAgain) {
   Level level(h);
   SaveNotice& notice = level.Notice();
   ASSERT_TRUE(notice.noticeText);
+  ASSERT_TRUE(notice.noticePanel);
   EXPECT_FALSE(notice.Showing());
+  EXPECT_FALSE(notice.noticePanel->ActiveInHierarchy());
   GrassDrawer& field = *h.world().FindFirst<GrassDrawer>();
   field.Cutter(field.Owner().Position(), 2);
   UIManager::instance->AddMoney(70);
 
   level.PauseAndResume();
   ASSERT_TRUE(notice.Showing()) << "the player is told, not only the log";
+  EXPECT_TRUE(notice.noticeText->Owner().ActiveInHierarchy()) << "on its backdrop";
   EXPECT_NE(notice.noticeText->GetText().find("No space left on device"), std::string::npos)
       << notice.noticeText->GetText();
   EXPECT_EQ(h.log().Count("could not be written"), 4) << "the vehicle, the display, the collection and the field each tried";
   h.StepSeconds(notice.showSeconds + 0.1f);
   EXPECT_FALSE(notice.Showing()) << "for a few seconds";
+  EXPECT_FALSE(notice.noticePanel->ActiveInHierarchy());
 
   // Still full: the saves try again and fail again, but the player has been told.
   const int failedBefore = h.log().Count("could not be written");
