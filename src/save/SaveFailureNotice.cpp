@@ -26,9 +26,10 @@ void SaveFailureNotice::Report(const std::string& path, bool written, int error)
   }
   s.failing.insert(path);
   if (s.told || s.pending) return;
-  std::string text = "Progress could not be saved";
-  if (error != 0) text += std::string(" (") + std::strerror(error) + ")";
-  s.pending = text + ". It will be tried again.";
+  // Short enough for one line across a phone held upright.
+  std::string text = "Progress not saved";
+  if (error != 0) text += std::string(": ") + std::strerror(error);
+  s.pending = text + ". Trying again.";
 }
 
 std::optional<std::string> SaveFailureNotice::Take() {
