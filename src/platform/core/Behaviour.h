@@ -30,7 +30,7 @@ class Behaviour : public Component {
 
   bool Started() const { return started_; }
 
-  // Frame handlers; see ARCHITECTURE "The frame" for their order. OnPhysicsStep, OnUpdate
+  // Frame handlers; see docs/ARCHITECTURE.md "The frame" for their order. OnPhysicsStep, OnUpdate
   // and OnLateUpdate are declared below, private: a class overrides those it uses.
   virtual void OnStart() {}
   // `other` is the collider of the other side.
