@@ -72,6 +72,10 @@ struct ListSlot {
 // The kinds of field, in the order their compiled forms take in FieldValue. Plain values
 // come first; the slots after Ref<SceneObject> stand for the templates of Fields below
 // (enums, Ref<Component>, AssetRef<T>, records, std::vector<T>).
+// A new plain kind goes here, into FieldJson (scene/FieldJson.h: how files hold it) and
+// into the inspector's widgets (render/SceneBrowserFields.cpp). A kind kept as something
+// else also gets a FieldStorage (scene/FieldValue.h) and its own overload in
+// FieldCompiler, FieldApplier and FieldWriter.
 using FieldKinds = TypeList<bool, int, float, std::string, Vector2, Vector3, Color,
                             Quaternion,  // written in files as Euler angles in degrees
                             Ref<SceneObject>, EnumSlot, ComponentSlot, AssetSlot, ListSlot, RecordSlot>;
