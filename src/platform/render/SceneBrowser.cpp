@@ -85,8 +85,7 @@ void SceneBrowser::Details(SceneObject& o) {
     if (ImGui::Checkbox("##enabled", &enabled)) comp->SetEnabled(enabled);
     ImGui::SameLine();
     if (ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
-      SceneBrowserFields fields;
-      comp->Describe(fields);
+      ShowComponentFields(*comp);
     }
     ImGui::PopID();
   }

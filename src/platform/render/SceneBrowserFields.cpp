@@ -3,14 +3,46 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform {
 
-const char* SceneBrowserFields::Label(std::string_view name) {
+namespace {
+
+// One widget per field kind.
+class FieldWidgets final : public KindVisitor<FieldWidgets> {
+ public:
+  bool Changed() const { return changed_; }
+
+  void VisitKind(std::string_view name, bool& v);
+  void VisitKind(std::string_view name, int& v);
+  void VisitKind(std::string_view name, float& v);
+  void VisitKind(std::string_view name, std::string& v);
+  void VisitKind(std::string_view name, Vector2& v);
+  void VisitKind(std::string_view name, Vector3& v);
+  void VisitKind(std::string_view name, Color& v);
+  void VisitKind(std::string_view name, Quaternion& v);
+  void VisitKind(std::string_view name, Ref<SceneObject>& v);
+  void VisitKind(std::string_view name, EnumSlot& slot);
+  void VisitKind(std::string_view name, ComponentSlot& slot);
+  void VisitKind(std::string_view name, AssetSlot& slot);
+  void VisitKind(std::string_view name, ListSlot& slot);
+  void VisitKind(std::string_view name, RecordSlot& slot);
+
+ private:
+  // ImGui label for a field: the name, or a hidden one for list elements.
+  const char* Label(std::string_view name);
+  std::string label_;
+  int element_ = 0;
+  bool changed_ = false;
+};
+
+const char* FieldWidgets::Label(std::string_view name) {
   if (name.empty())
     label_ = "##element" + std::to_string(element_++);
   else
@@ -18,27 +50,27 @@ const char* SceneBrowserFields::Label(std::string_view name) {
   return label_.c_str();
 }
 
-void SceneBrowserFields::Field(std::string_view name, bool& v) { changed_ |= ImGui::Checkbox(Label(name), &v); }
+void FieldWidgets::VisitKind(std::string_view name, bool& v) { changed_ |= ImGui::Checkbox(Label(name), &v); }
 
-void SceneBrowserFields::Field(std::string_view name, int& v) { changed_ |= ImGui::DragInt(Label(name), &v, 0.2f); }
+void FieldWidgets::VisitKind(std::string_view name, int& v) { changed_ |= ImGui::DragInt(Label(name), &v, 0.2f); }
 
-void SceneBrowserFields::Field(std::string_view name, float& v) {
+void FieldWidgets::VisitKind(std::string_view name, float& v) {
   changed_ |= ImGui::DragFloat(Label(name), &v, 0.02f, 0, 0, "%.3f");
 }
 
-void SceneBrowserFields::Field(std::string_view name, std::string& v) { changed_ |= ImGui::InputText(Label(name), &v); }
+void FieldWidgets::VisitKind(std::string_view name, std::string& v) { changed_ |= ImGui::InputText(Label(name), &v); }
 
-void SceneBrowserFields::Field(std::string_view name, Vector2& v) {
+void FieldWidgets::VisitKind(std::string_view name, Vector2& v) {
   changed_ |= ImGui::DragFloat2(Label(name), &v.x, 0.02f, 0, 0, "%.3f");
 }
 
-void SceneBrowserFields::Field(std::string_view name, Vector3& v) {
+void FieldWidgets::VisitKind(std::string_view name, Vector3& v) {
   changed_ |= ImGui::DragFloat3(Label(name), &v.x, 0.02f, 0, 0, "%.3f");
 }
 
-void SceneBrowserFields::Field(std::string_view name, Color& v) { changed_ |= ImGui::ColorEdit4(Label(name), &v.r); }
+void FieldWidgets::VisitKind(std::string_view name, Color& v) { changed_ |= ImGui::ColorEdit4(Label(name), &v.r); }
 
-void SceneBrowserFields::Field(std::string_view name, Quaternion& v) {
+void FieldWidgets::VisitKind(std::string_view name, Quaternion& v) {
   // Written back only on an edit, so showing a rotation never drifts it.
   Vector3 e = v.EulerAngles();
   if (ImGui::DragFloat3(Label(name), &e.x, 0.5f, 0, 0, "%.1f")) {
@@ -47,17 +79,18 @@ void SceneBrowserFields::Field(std::string_view name, Quaternion& v) {
   }
 }
 
-void SceneBrowserFields::Field(std::string_view name, Ref<SceneObject>& v) {
+void FieldWidgets::VisitKind(std::string_view name, Ref<SceneObject>& v) {
   SceneObject* o = v.Get();
   ImGui::LabelText(Label(name), "%s", o ? o->Path().c_str() : (v.IsEmpty() ? "(none)" : "(destroyed)"));
 }
 
-void SceneBrowserFields::EnumField(std::string_view name, int& v, std::span<const EnumName> names) {
+void FieldWidgets::VisitKind(std::string_view name, EnumSlot& slot) {
+  int& v = *slot.value;
   const char* current = "?";
-  for (const auto& n : names)
+  for (const auto& n : slot.names)
     if (n.value == v) current = n.name;
   if (ImGui::BeginCombo(Label(name), current)) {
-    for (const auto& n : names)
+    for (const auto& n : slot.names)
       if (ImGui::Selectable(n.name, n.value == v)) {
         v = n.value;
         changed_ = true;
@@ -66,17 +99,17 @@ void SceneBrowserFields::EnumField(std::string_view name, int& v, std::span<cons
   }
 }
 
-void SceneBrowserFields::ComponentField(std::string_view name, const ComponentSlot& slot) {
+void FieldWidgets::VisitKind(std::string_view name, ComponentSlot& slot) {
   Component* c = slot.get();
   ImGui::LabelText(Label(name), "%s", c ? c->Owner().Path().c_str() : "(none)");
 }
 
-void SceneBrowserFields::AssetField(std::string_view name, const AssetSlot& slot) {
+void FieldWidgets::VisitKind(std::string_view name, AssetSlot& slot) {
   std::string shown = slot.name->empty() ? (slot.isSet() ? "(made in code)" : "(none)") : *slot.name;
   ImGui::LabelText(Label(name), "%s", shown.c_str());
 }
 
-void SceneBrowserFields::ListField(std::string_view name, const ListSlot& slot) {
+void FieldWidgets::VisitKind(std::string_view name, ListSlot& slot) {
   std::string header = std::string(name) + " [" + std::to_string(slot.size()) + "]";
   if (!ImGui::TreeNode(header.c_str())) return;
   // Long lists (a field's point lists) show their head only.
@@ -92,10 +125,18 @@ void SceneBrowserFields::ListField(std::string_view name, const ListSlot& slot) 
   ImGui::TreePop();
 }
 
-void SceneBrowserFields::RecordField(std::string_view name, const RecordSlot& slot) {
+void FieldWidgets::VisitKind(std::string_view name, RecordSlot& slot) {
   if (!ImGui::TreeNode(Label(name))) return;
   slot.describe(*this);
   ImGui::TreePop();
+}
+
+}  // namespace
+
+bool ShowComponentFields(Component& component) {
+  FieldWidgets widgets;
+  component.Describe(widgets);
+  return widgets.Changed();
 }
 
 }  // namespace platform

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "platform/core/Fields.h"
+#include "platform/scene/FieldJson.h"
 #include "platform/scene/FieldValue.h"
 #include "platform/core/Result.h"
 #include "platform/scene/ReferenceScope.h"
 
 namespace platform {
 
-class FieldCompiler final : public Fields {
+class FieldCompiler final : public KindVisitor<FieldCompiler> {
  public:
   // `fields` is the file's object of field values; `where` prefixes messages
   // ("scenes/a.json: object 'Vehicle': Mover"). `scope` is null where references to
@@ -24,20 +25,18 @@ class FieldCompiler final : public Fields {
   // Call after the Describe() walk. Values the walk did not ask for are unknown fields.
   Result<FieldRecord> Finish();
 
-  void Field(std::string_view name, bool& v) override;
-  void Field(std::string_view name, int& v) override;
-  void Field(std::string_view name, float& v) override;
-  void Field(std::string_view name, std::string& v) override;
-  void Field(std::string_view name, Vector2& v) override;
-  void Field(std::string_view name, Vector3& v) override;
-  void Field(std::string_view name, Color& v) override;
-  void Field(std::string_view name, Quaternion& v) override;
-  void Field(std::string_view name, Ref<SceneObject>& v) override;
-  void EnumField(std::string_view name, int& v, std::span<const EnumName> names) override;
-  void ComponentField(std::string_view name, const ComponentSlot& slot) override;
-  void AssetField(std::string_view name, const AssetSlot& slot) override;
-  void ListField(std::string_view name, const ListSlot& slot) override;
-  void RecordField(std::string_view name, const RecordSlot& slot) override;
+  template <FieldKind K>
+  void VisitKind(std::string_view name, K& value) {
+    const nlohmann::json* j = Begin(name);
+    if (!j) return;
+    if constexpr (kPlainFieldKind<K>) {
+      Result<K> read = FieldJson<K>::Read(*j);
+      if (!read) return Fail(name, read.Error());
+      Store({std::move(read).Value()});
+    } else {
+      Compile(name, *j, value);
+    }
+  }
 
  private:
   // A compiler for one list element, which the next field visit consumes.
@@ -47,6 +46,12 @@ class FieldCompiler final : public Fields {
   std::string Label(std::string_view name) const;
   void Store(FieldValue value);
   void Fail(std::string_view name, const std::string& problem);
+  void Compile(std::string_view name, const nlohmann::json& j, Ref<SceneObject>& v);
+  void Compile(std::string_view name, const nlohmann::json& j, EnumSlot& slot);
+  void Compile(std::string_view name, const nlohmann::json& j, ComponentSlot& slot);
+  void Compile(std::string_view name, const nlohmann::json& j, AssetSlot& slot);
+  void Compile(std::string_view name, const nlohmann::json& j, ListSlot& slot);
+  void Compile(std::string_view name, const nlohmann::json& j, RecordSlot& slot);
   bool ObjectNode(std::string_view name, const nlohmann::json& j, bool allowComponentKeys, int* node);
 
   const nlohmann::json* object_ = nullptr;

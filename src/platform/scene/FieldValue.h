@@ -5,13 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
-#include "platform/core/Color.h"
-#include "platform/core/Quaternion.h"
-#include "platform/core/Vector2.h"
-#include "platform/core/Vector3.h"
+#include "platform/core/Fields.h"
+#include "platform/core/TypeList.h"
 
 namespace platform {
 
@@ -45,12 +44,56 @@ struct FieldRecord {
   std::vector<FieldEntry> entries;
 };
 
-struct FieldValue {
-  // Enums are stored as their int value.
-  std::variant<bool, int, float, std::string, Vector2, Vector3, Color, Quaternion, ObjectLink, ComponentLink,
-               AssetLink, FieldList, FieldRecord>
-      v;
+// What a field of kind K compiles to. A plain value is kept as itself; a kind that reaches
+// into the scene, an asset or nested fields is kept as a link.
+template <class K>
+struct FieldStorage {
+  using type = K;
 };
+template <>
+struct FieldStorage<Ref<SceneObject>> {
+  using type = ObjectLink;
+};
+// Enums are stored as their int value.
+template <>
+struct FieldStorage<EnumSlot> {
+  using type = int;
+};
+template <>
+struct FieldStorage<ComponentSlot> {
+  using type = ComponentLink;
+};
+template <>
+struct FieldStorage<AssetSlot> {
+  using type = AssetLink;
+};
+template <>
+struct FieldStorage<ListSlot> {
+  using type = FieldList;
+};
+template <>
+struct FieldStorage<RecordSlot> {
+  using type = FieldRecord;
+};
+template <class K>
+using FieldStorageOf = typename FieldStorage<K>::type;
+
+// A plain kind is read from a file by FieldJson alone, with no scene to look into.
+template <class K>
+inline constexpr bool kPlainFieldKind = std::is_same_v<FieldStorageOf<K>, K>;
+
+using FieldStorageKinds = UniqueTypeList<MapTypeList<FieldStorageOf, FieldKinds>>;
+
+struct FieldValue {
+  ApplyTypeList<std::variant, FieldStorageKinds> v;
+};
+
+// Each kind's compiled form is in the variant once, so std::get_if finds it.
+template <class... K>
+constexpr bool EveryKindStoredOnce(TypeList<K...>) {
+  return ((kCountInTypeList<FieldStorageKinds, FieldStorageOf<K>> == 1) && ...);
+}
+static_assert(EveryKindStoredOnce(FieldKinds{}));
 
 struct FieldEntry {
   int ordinal = 0;

@@ -1,9 +1,5 @@
 #include "platform/scene/FieldWriter.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-
 #include "platform/core/SceneObject.h"
 #include "platform/scene/AssetRegistry.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -11,21 +7,6 @@
 namespace platform {
 
 using nlohmann::json;
-
-json FieldWriter::Number(float f) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  *res.ptr = '\0';
-  return std::strtod(buf, nullptr);
-}
-
-nlohmann::json FieldWriter::Angles(Vector3 e) {
-  auto round = [](float a) {
-    float r = static_cast<float>(std::round(static_cast<double>(a) * 1e4) / 1e4);
-    return Number(r >= 360.0f ? r - 360.0f : r);
-  };
-  return json::array({round(e.x), round(e.y), round(e.z)});
-}
 
 void FieldWriter::Put(std::string_view name, json value) {
   if (element_)
@@ -38,19 +19,7 @@ void FieldWriter::Fail(std::string_view name, const std::string& problem) {
   if (error_.empty()) error_ = std::string(name.empty() ? "element" : name) + ": " + problem;
 }
 
-void FieldWriter::Field(std::string_view name, float& v) { Put(name, Number(v)); }
-void FieldWriter::Field(std::string_view name, Vector2& v) { Put(name, json::array({Number(v.x), Number(v.y)})); }
-void FieldWriter::Field(std::string_view name, Vector3& v) {
-  Put(name, json::array({Number(v.x), Number(v.y), Number(v.z)}));
-}
-void FieldWriter::Field(std::string_view name, Color& v) {
-  Put(name, json::array({Number(v.r), Number(v.g), Number(v.b), Number(v.a)}));
-}
-void FieldWriter::Field(std::string_view name, Quaternion& v) {
-  Put(name, Angles(v.EulerAngles()));
-}
-
-void FieldWriter::Field(std::string_view name, Ref<SceneObject>& v) {
+void FieldWriter::Write(std::string_view name, Ref<SceneObject>& v) {
   SceneObject* o = v.Get();
   if (!o) return Put(name, nullptr);
   std::string id = name_(*o);
@@ -58,13 +27,13 @@ void FieldWriter::Field(std::string_view name, Ref<SceneObject>& v) {
   Put(name, json{{"id", id}});
 }
 
-void FieldWriter::EnumField(std::string_view name, int& v, std::span<const EnumName> names) {
-  for (const auto& n : names)
-    if (n.value == v) return Put(name, n.name);
-  Fail(name, "value " + std::to_string(v) + " has no name");
+void FieldWriter::Write(std::string_view name, EnumSlot& slot) {
+  for (const auto& n : slot.names)
+    if (n.value == *slot.value) return Put(name, n.name);
+  Fail(name, "value " + std::to_string(*slot.value) + " has no name");
 }
 
-void FieldWriter::ComponentField(std::string_view name, const ComponentSlot& slot) {
+void FieldWriter::Write(std::string_view name, ComponentSlot& slot) {
   Component* c = slot.get();
   if (!c) return Put(name, nullptr);
   std::string id = name_(c->Owner());
@@ -81,12 +50,12 @@ void FieldWriter::ComponentField(std::string_view name, const ComponentSlot& slo
   Put(name, std::move(ref));
 }
 
-void FieldWriter::AssetField(std::string_view name, const AssetSlot& slot) {
+void FieldWriter::Write(std::string_view name, AssetSlot& slot) {
   if (slot.name->empty() && !slot.isSet()) return Put(name, nullptr);
   Put(name, json{{AssetRegistry::KindName(*slot.type), *slot.name}});
 }
 
-void FieldWriter::ListField(std::string_view name, const ListSlot& slot) {
+void FieldWriter::Write(std::string_view name, ListSlot& slot) {
   json list = json::array();
   for (size_t i = 0; i < slot.size(); ++i) {
     json element;
@@ -98,7 +67,7 @@ void FieldWriter::ListField(std::string_view name, const ListSlot& slot) {
   Put(name, std::move(list));
 }
 
-void FieldWriter::RecordField(std::string_view name, const RecordSlot& slot) {
+void FieldWriter::Write(std::string_view name, RecordSlot& slot) {
   json record = json::object();
   FieldWriter w(record, name_);
   slot.describe(w);

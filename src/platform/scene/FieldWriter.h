@@ -6,10 +6,12 @@
 #include <string>
 
 #include "platform/core/Fields.h"
+#include "platform/scene/FieldJson.h"
+#include "platform/scene/FieldValue.h"
 
 namespace platform {
 
-class FieldWriter final : public Fields {
+class FieldWriter final : public KindVisitor<FieldWriter> {
  public:
   // Names an object for a reference ({"id": ...}), or returns an empty string when the
   // object is outside what is being written.
@@ -19,30 +21,29 @@ class FieldWriter final : public Fields {
   // The first problem met, with the field's name; empty when all went well.
   const std::string& Error() const { return error_; }
 
-  void Field(std::string_view name, bool& v) override { Put(name, v); }
-  void Field(std::string_view name, int& v) override { Put(name, v); }
-  void Field(std::string_view name, float& v) override;
-  void Field(std::string_view name, std::string& v) override { Put(name, v); }
-  void Field(std::string_view name, Vector2& v) override;
-  void Field(std::string_view name, Vector3& v) override;
-  void Field(std::string_view name, Color& v) override;
-  void Field(std::string_view name, Quaternion& v) override;
-  void Field(std::string_view name, Ref<SceneObject>& v) override;
-  void EnumField(std::string_view name, int& v, std::span<const EnumName> names) override;
-  void ComponentField(std::string_view name, const ComponentSlot& slot) override;
-  void AssetField(std::string_view name, const AssetSlot& slot) override;
-  void ListField(std::string_view name, const ListSlot& slot) override;
-  void RecordField(std::string_view name, const RecordSlot& slot) override;
+  template <FieldKind K>
+  void VisitKind(std::string_view name, K& value) {
+    if constexpr (kPlainFieldKind<K>)
+      Put(name, FieldJson<K>::Write(value));
+    else
+      Write(name, value);
+  }
 
   // The shortest decimal that reads back as the same float.
-  static nlohmann::json Number(float f);
+  static nlohmann::json Number(float f) { return field_json::Number(f); }
   // Euler angles in degrees, rounded to 1e-4 so that writing what was read gives the
   // same text again (the round trip through a rotation is not exact in floats).
-  static nlohmann::json Angles(Vector3 euler);
+  static nlohmann::json Angles(Vector3 euler) { return field_json::Angles(euler); }
 
  private:
   FieldWriter(nlohmann::json* element, ObjectName name, bool elementMode)
       : out_(element), name_(std::move(name)), element_(elementMode) {}
+  void Write(std::string_view name, Ref<SceneObject>& v);
+  void Write(std::string_view name, EnumSlot& slot);
+  void Write(std::string_view name, ComponentSlot& slot);
+  void Write(std::string_view name, AssetSlot& slot);
+  void Write(std::string_view name, ListSlot& slot);
+  void Write(std::string_view name, RecordSlot& slot);
   void Put(std::string_view name, nlohmann::json value);
   void Fail(std::string_view name, const std::string& problem);
 
