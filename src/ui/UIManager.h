@@ -78,7 +78,22 @@ class UIManager : public platform::Behaviour {
   // digits otherwise, whatever the machine's locale.
   static std::string FormatMoney(int balance);
 
-  // Upgrade menu.
+  // Upgrade menu. Its lines, by button index, are the table of UpgradeLines.h.
+  // What a press of a line's buy button does now. A line without prices takes nothing
+  // (`sells` false). Otherwise the press takes `price`, the entry at the line's level (a
+  // level outside the list reads the nearest end; a price below 1 reads "MAX"), and
+  // leaves the line at level `to`: one up (`raises`), or at the top (the list's last
+  // index) where nothing is left to raise.
+  struct UpgradeStep {
+    bool sells = false;
+    int price = 0;
+    bool raises = false;
+    int to = 0;
+    bool ReadsMax() const { return price < 1; }
+  };
+  UpgradeStep NextStep(int btnIndex) const;
+  // The current level of a line (0 for an index outside the table).
+  int LineLevel(int btnIndex) const;
   void OnBtnUpgrade(int btnIndex);
   void SetActiveUpgrade(bool value);
   void OnClickBtnClose();

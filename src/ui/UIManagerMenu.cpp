@@ -3,35 +3,14 @@
 #include <vector>
 
 #include "ui/UIManager.h"
+#include "ui/UpgradeLines.h"
 #include "vehicle/Character.h"
 
 using namespace platform;
 
 namespace {
 
-// One line of the upgrade menu, by button index: its price list, level, bar and price text.
-struct MenuLine {
-  std::vector<int> UpgradeConfig::*prices;
-  int UIManager::*level;
-  Ref<ui::Slider> UIManager::*bar;
-  Ref<ui::Text> UIManager::*price;
-};
-
-constexpr MenuLine kLines[] = {
-    {&UpgradeConfig::coastTrimmer, &UIManager::currentLvlTrimmer, &UIManager::profressTrimmer, &UIManager::coastTrimmer},
-    {&UpgradeConfig::coasEngine, &UIManager::currentLvlEngine, &UIManager::profressEngine, &UIManager::coastEngine},
-    {&UpgradeConfig::coastCountBlades, &UIManager::currentLvlCountBlades, &UIManager::profressCountBlades,
-     &UIManager::coastBlades},
-    {&UpgradeConfig::coastStrBlades, &UIManager::currentLvlStrBlades, &UIManager::profressStrBlades,
-     &UIManager::coastStrBlades},
-    {&UpgradeConfig::coastSpeed, &UIManager::currentLvlSpeedMove, &UIManager::profressSpeedMove,
-     &UIManager::coastSpeedMove},
-    {&UpgradeConfig::coastBigMower, &UIManager::currentLvlSizeMower, &UIManager::profressSizeMower,
-     &UIManager::coastSizeMower},
-};
-constexpr int kLineCount = static_cast<int>(std::size(kLines));
-
-const std::vector<int>& Prices(const UpgradeConfig* config, const MenuLine& line) {
+const std::vector<int>& Prices(const UpgradeConfig* config, const UpgradeLine& line) {
   static const std::vector<int> kNone;
   return config ? config->*line.prices : kNone;
 }
@@ -51,36 +30,45 @@ Color BladeColor(const UpgradeConfig* config, int strengthLevel) {
 
 }  // namespace
 
+int UIManager::LineLevel(int btnIndex) const {
+  return btnIndex >= 0 && btnIndex < kUpgradeLineCount ? this->*kUpgradeLines[btnIndex].level : 0;
+}
+
+UIManager::UpgradeStep UIManager::NextStep(int btnIndex) const {
+  UpgradeStep step;
+  if (btnIndex < 0 || btnIndex >= kUpgradeLineCount) return step;
+  const std::vector<int>& prices = Prices(upgraderConfig.Get(), kUpgradeLines[btnIndex]);
+  const int level = LineLevel(btnIndex);
+  step.price = PriceAt(prices, level);
+  step.to = level;
+  if (prices.empty()) return step;
+  step.sells = true;
+  const int last = static_cast<int>(prices.size()) - 1;
+  const int raised = std::clamp(level, 0, last) + 1;
+  step.raises = raised <= last;
+  // The top step: paid for, nothing left to raise.
+  step.to = step.raises ? raised : last;
+  return step;
+}
+
 void UIManager::OnBtnUpgrade(int btnIndex) {
-  if (btnIndex >= 0 && btnIndex < kLineCount) {
-    const MenuLine& line = kLines[btnIndex];
-    const std::vector<int>& prices = Prices(upgraderConfig.Get(), line);
-    int& level = this->*line.level;
-    int price = PriceAt(prices, level);
-    if (!prices.empty() && countMoney >= price) {
-      AddMoney(-price);
-      int last = static_cast<int>(prices.size()) - 1;
-      int raised = std::clamp(level, 0, last) + 1;
-      if (raised <= last) {
-        level = raised;
-        Character* vehicle = player ? player->Get<Character>() : nullptr;
-        if (vehicle) {
-          Color blades = BladeColor(upgraderConfig.Get(), currentLvlStrBlades);
-          switch (btnIndex) {
-            case 0: vehicle->LevelUpMower(currentLvlTrimmer); break;
-            case 1: vehicle->LevelUpEndgine(currentLvlEngine); break;
-            case 2: vehicle->LevelCountBlades(currentLvlCountBlades, blades, false); break;
-            case 3: vehicle->LevelStrBlades(currentLvlCountBlades, blades, false); break;
-            case 4: vehicle->LevelSpeedInc(currentLvlSpeedMove); break;
-            case 5: vehicle->LevelSizeMower(currentLvlSizeMower); break;
-          }
-          // Speed and mower size make the vehicle faster, not stronger.
-          if (btnIndex <= 3) vehicle->LevelUp();
-        }
-      } else {
-        // The top step: paid for, nothing left to raise.
-        level = last;
+  const UpgradeStep step = NextStep(btnIndex);
+  if (step.sells && countMoney >= step.price) {
+    AddMoney(-step.price);
+    this->*kUpgradeLines[btnIndex].level = step.to;
+    Character* vehicle = player ? player->Get<Character>() : nullptr;
+    if (step.raises && vehicle) {
+      Color blades = BladeColor(upgraderConfig.Get(), currentLvlStrBlades);
+      switch (btnIndex) {
+        case 0: vehicle->LevelUpMower(currentLvlTrimmer); break;
+        case 1: vehicle->LevelUpEndgine(currentLvlEngine); break;
+        case 2: vehicle->LevelCountBlades(currentLvlCountBlades, blades, false); break;
+        case 3: vehicle->LevelStrBlades(currentLvlCountBlades, blades, false); break;
+        case 4: vehicle->LevelSpeedInc(currentLvlSpeedMove); break;
+        case 5: vehicle->LevelSizeMower(currentLvlSizeMower); break;
       }
+      // Speed and mower size make the vehicle faster, not stronger.
+      if (btnIndex <= 3) vehicle->LevelUp();
     }
   }
   SetUpProgress();
@@ -101,13 +89,13 @@ void UIManager::OnBtnSound() {
 }
 
 void UIManager::SetUpProgress() {
-  for (const MenuLine& line : kLines) {
-    int level = this->*line.level;
-    if (const auto& bar = this->*line.bar) bar->SetValue(static_cast<float>(level));
-    if (const auto& text = this->*line.price) {
+  for (int i = 0; i < kUpgradeLineCount; ++i) {
+    const UpgradeLine& line = kUpgradeLines[i];
+    if (const auto& bar = this->*line.bar) bar->SetValue(static_cast<float>(this->*line.level));
+    if (const auto& text = this->*line.priceText) {
       if (!upgraderConfig) continue;
-      int price = PriceAt(Prices(upgraderConfig.Get(), line), level);
-      text->SetText(price < 1 ? "MAX" : std::to_string(price));
+      const UpgradeStep step = NextStep(i);
+      text->SetText(step.ReadsMax() ? "MAX" : std::to_string(step.price));
     }
   }
 }

@@ -12,11 +12,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneList.h"
 #include "ui/UIManager.h"
+#include "ui/UpgradeLines.h"
 #include "vehicle/Character.h"
 #include "vehicle/LevelUpper.h"
 #include "world/Conteiner.h"
@@ -26,17 +28,17 @@ using namespace platform;
 
 namespace {
 
-// Inside a container's trigger (it reaches 3.2 from the centre along both axes) and clear
-// of the bin's walls.
-constexpr float kAtContainer = 2.9f;
-// Beyond this no part of that trigger is reached (its corners lie 4.53 from the centre).
-constexpr float kNearContainer = 4.6f;
+// The vehicle stops this far inside the edge of a container's trigger (ContainerReach):
+// in it for sure, and with the template's trigger clear of the bin's walls.
+constexpr float kTriggerMargin = 0.3f;
 // Close enough to a station's centre that the vehicle stays in its trigger while parking.
 constexpr float kAtStation = 0.6f;
-// The container empties the bag 0.2 s after the entry and its pieces land within a second.
-constexpr float kSaleSeconds = 1.6f;
-// A station parks the vehicle and opens its menu 1 s after the entry; past this it will not.
-constexpr float kParkSeconds = 4;
+// The container empties the bag kSaleDelay after the entry; its pieces land within a
+// second of that, and this leaves time to spare.
+constexpr float kSaleSeconds = Conteiner::kSaleDelay + 1.4f;
+// A station parks the vehicle and opens its menu kParkDelay + kMenuDelay after the
+// entry; standing on its pad 3 s longer than that, it will not.
+constexpr float kParkSeconds = LevelUpper::kParkDelay + LevelUpper::kMenuDelay + 3;
 // Metres added to the way to a field when weighing it against the grass left in it.
 constexpr float kReachBias = 6;
 // After a station that did not open its menu, mow a while before trying again.
@@ -89,52 +91,14 @@ Vector3 Turned(Vector3 dir, float degrees) {
   return Vector3(dir.x * c + dir.z * s, 0, -dir.x * s + dir.z * c);
 }
 
-// The price lists and levels of the six menu lines, by button index.
-const std::vector<int>* Prices(const UpgradeConfig& c, int line) {
-  switch (line) {
-    case 0:
-      return &c.coastTrimmer;
-    case 1:
-      return &c.coasEngine;
-    case 2:
-      return &c.coastCountBlades;
-    case 3:
-      return &c.coastStrBlades;
-    case 4:
-      return &c.coastSpeed;
-    case 5:
-      return &c.coastBigMower;
-  }
-  return nullptr;
-}
-
-int Level(const UIManager& ui, int line) {
-  switch (line) {
-    case 0:
-      return ui.currentLvlTrimmer;
-    case 1:
-      return ui.currentLvlEngine;
-    case 2:
-      return ui.currentLvlCountBlades;
-    case 3:
-      return ui.currentLvlStrBlades;
-    case 4:
-      return ui.currentLvlSpeedMove;
-    case 5:
-      return ui.currentLvlSizeMower;
-  }
-  return 0;
-}
-
-// Of the level's objects of type T, the active one nearest to `here` that `skip` leaves.
+// Of the level's objects of type T, the Alive one nearest to `here` that `skip` leaves.
 template <class T, class Skip>
 T* Nearest(const std::vector<Ref<T>>& all, Vector3 here, Skip skip) {
   T* best = nullptr;
   float bestDistance = 1e30f;
   for (const Ref<T>& ref : all) {
     T* item = ref.Get();
-    if (!item || !item->Owner().ActiveInHierarchy() || item->IsBeingDestroyed()) continue;
-    if (skip(item->Owner().Position())) continue;
+    if (!Autopilot::Alive(item) || skip(*item)) continue;
     float d = FlatDistance(item->Owner().Position(), here);
     if (d < bestDistance) {
       bestDistance = d;
@@ -142,13 +106,6 @@ T* Nearest(const std::vector<Ref<T>>& all, Vector3 here, Skip skip) {
     }
   }
   return best;
-}
-
-template <class T>
-void LookUpOnce(World& world, std::vector<Ref<T>>& list, bool& found) {
-  if (found) return;
-  found = true;
-  for (T* item : world.FindAll<T>(true)) list.emplace_back(*item);
 }
 
 }  // namespace
@@ -200,8 +157,7 @@ void Autopilot::Describe(Fields& f) {
 }
 
 const char* Autopilot::LineName(int btnIndex) {
-  static const char* const kNames[] = {"mower", "engine", "blade count", "blade strength", "speed", "mower size"};
-  return btnIndex >= 0 && btnIndex < 6 ? kNames[btnIndex] : "?";
+  return btnIndex >= 0 && btnIndex < kUpgradeLineCount ? kUpgradeLines[btnIndex].name : "?";
 }
 
 std::string Autopilot::Grouped(long long n) {
@@ -221,27 +177,39 @@ int Autopilot::CutStep(long long cut, long long total, int step) {
 }
 
 int Autopilot::CheapestLine(const UIManager& ui, int* price) {
-  const UpgradeConfig* config = ui.upgraderConfig.Get();
   int best = -1;
   int bestPrice = 0;
-  if (config) {
-    for (int line = 0; line < 6; ++line) {
-      const std::vector<int>& prices = *Prices(*config, line);
-      if (prices.empty()) continue;
-      int level = Level(ui, line);
-      // A line at its last index (the "MAX" entry) has nothing left to sell.
-      if (level >= static_cast<int>(prices.size()) - 1) continue;
-      int p = prices[static_cast<size_t>(std::max(level, 0))];
-      if (p < 1) continue;
-      if (best < 0 || p < bestPrice) {
-        best = line;
-        bestPrice = p;
-      }
+  for (int line = 0; line < kUpgradeLineCount; ++line) {
+    // A press at the top takes its price and raises nothing, and one that reads "MAX"
+    // shows nothing to buy: pressed, either would be pressed forever.
+    const UIManager::UpgradeStep step = ui.NextStep(line);
+    if (!step.sells || !step.raises || step.ReadsMax()) continue;
+    if (best < 0 || step.price < bestPrice) {
+      best = line;
+      bestPrice = step.price;
     }
   }
   if (price) *price = bestPrice;
   return best;
 }
+
+bool Autopilot::ContainerReach(const Conteiner& container, float* inside, float* beyond) {
+  // Taken at the container's own position, as its template centres it there.
+  for (const BoxCollider* box : container.Owner().GetAll<BoxCollider>()) {
+    if (!box->isTrigger) continue;
+    const Vector3 half = box->ScaledShape(container.Owner().LossyScale()).halfExtents;
+    // Either way the container is turned, the trigger reaches at least its shorter
+    // half-width from the centre, and at most to its corners.
+    *inside = std::min(half.x, half.z) - kTriggerMargin;
+    *beyond = std::ceil(std::sqrt(half.x * half.x + half.z * half.z) * 10) / 10;  // up to a tenth
+    return true;
+  }
+  return false;
+}
+
+bool Autopilot::Alive(const Behaviour* b) { return b && b->Owner().ActiveInHierarchy() && !b->IsBeingDestroyed(); }
+
+bool Autopilot::Alive(const SceneObject* o) { return o && o->ActiveInHierarchy() && !o->IsBeingDestroyed(); }
 
 void Autopilot::OnStart() {
   if (Application::HasGameFlag(kFlag)) engaged_ = true;
@@ -253,7 +221,7 @@ void Autopilot::OnStart() {
   // The fields were generated or restored at their creation, before this first frame.
   long long points = 0;
   int count = 0;
-  for (const Ref<GrassDrawer>& ref : GrassFields()) {
+  for (const Ref<GrassDrawer>& ref : fields_.In(GetWorld())) {
     if (!ref) continue;
     points += ref->GetAllPoint();
     ++count;
@@ -262,34 +230,14 @@ void Autopilot::OnStart() {
       (count == 1 ? " field, " : " fields, ") + Grouped(points) + " points");
   // A key restored from the save was taken in an earlier run of this level.
   if (const Character* vehicle = Get<Character>(); vehicle && vehicle->findKey) {
-    keyTakenSeen_ = keyDropSeen_ = true;
+    told_.keyTaken = told_.keyDropped = true;
     Say("carrying the key taken before the restart");
   }
 }
 
-const std::vector<Ref<GrassDrawer>>& Autopilot::GrassFields() {
-  bool anyLeft = false;
-  for (const auto& f : fields_) anyLeft |= static_cast<bool>(f);
-  if (!anyLeft) {
-    fields_.clear();
-    for (GrassDrawer* field : GetWorld().FindAll<GrassDrawer>(true)) fields_.emplace_back(*field);
-  }
-  return fields_;
-}
-
-const std::vector<Ref<Conteiner>>& Autopilot::Containers() {
-  LookUpOnce(GetWorld(), containers_, containersFound_);
-  return containers_;
-}
-
-const std::vector<Ref<LevelUpper>>& Autopilot::Stations() {
-  LookUpOnce(GetWorld(), stations_, stationsFound_);
-  return stations_;
-}
-
 bool Autopilot::ChooseTarget() {
   Vector3 here = Owner().Position();
-  hasTarget_ = false;
+  goal_.placed = false;
   // Grass the vehicle is strong enough for (or, once none is left, the weakest there is);
   // of those fields the one with the most money left in it for the way there, so a field
   // mown down to scattered tufts gives way to a fresh one. Inside it, the nearest of a few
@@ -297,21 +245,19 @@ bool Autopilot::ChooseTarget() {
   const Character* vehicle = Get<Character>();
   int strongEnough = vehicle ? vehicle->levelCharacter : 1;
   int weakest = 1 << 30;
-  for (const Ref<GrassDrawer>& ref : GrassFields()) {
+  const std::vector<Ref<GrassDrawer>>& fields = fields_.In(GetWorld());
+  for (const Ref<GrassDrawer>& ref : fields) {
     GrassDrawer* field = ref.Get();
-    if (field && field->Owner().ActiveInHierarchy() && !field->IsBeingDestroyed() && field->number > 0)
-      weakest = std::min(weakest, field->levelGrass);
+    if (Alive(field) && field->number > 0) weakest = std::min(weakest, field->levelGrass);
   }
   int maxLevel = std::max(strongEnough, weakest);
   float bestScore = -1;
   bool runUp = false;
   Vector3 forward = Owner().Forward();
   forward = Vector3(forward.x, 0, forward.z).Normalized();
-  for (const Ref<GrassDrawer>& ref : GrassFields()) {
+  for (const Ref<GrassDrawer>& ref : fields) {
     GrassDrawer* field = ref.Get();
-    // What a scene-wide search of active fields would have found, in the same order.
-    if (!field || !field->Owner().ActiveInHierarchy() || field->IsBeingDestroyed()) continue;
-    if (field->number == 0 || field->levelGrass > maxLevel) continue;
+    if (!Alive(field) || field->number == 0 || field->levelGrass > maxLevel) continue;
     // The cutter runs ahead of the body and the body turns slower than it changes course:
     // a tuft near the vehicle but not ahead of it is driven over, not cut. The nearest one
     // ahead or farther out is taken; only when there is none, that tuft, from a run-up.
@@ -343,19 +289,19 @@ bool Autopilot::ChooseTarget() {
                   (std::sqrt(nearest) + kReachBias);
     if (score > bestScore) {
       bestScore = score;
-      target_ = pick;
-      hasTarget_ = true;
+      goal_.at = pick;
+      goal_.placed = true;
       runUp = tooNear;
     }
   }
-  if (hasTarget_ && runUp) {
-    Vector3 away(here.x - target_.x, 0, here.z - target_.z);
+  if (goal_.placed && runUp) {
+    Vector3 away(here.x - goal_.at.x, 0, here.z - goal_.at.z);
     if (away.SqrMagnitude() < 1e-6f) away = Owner().Forward() * -1.0f;
     away = Vector3(away.x, 0, away.z).Normalized();
-    target_ = here + away * kRunUp;
+    goal_.at = here + away * kRunUp;
   }
-  sinceChoice_ = 0;
-  return hasTarget_;
+  goal_.sinceChoice = 0;
+  return goal_.placed;
 }
 
 bool Autopilot::MenuOpen() const {
@@ -396,29 +342,24 @@ void Autopilot::Say(const std::string& text) const {
 }
 
 void Autopilot::StartTask(Task task) {
-  task_ = task;
-  taskTime_ = 0;
-  arrived_ = false;
-  retreating_ = false;
-  shopWait_ = 0;
-  hasTarget_ = false;
-  balanceAtStart_ = Balance();
-  piecesAtStart_ = BagPieces();
-  soldPieces_ = -1;
+  goal_ = Goal{};
+  goal_.task = task;
+  goal_.balanceAtStart = Balance();
+  goal_.bagAtStart = BagPieces();
 }
 
 void Autopilot::OnUpdate() {
   if (!engaged_ || !joystick) return;
   Watch();
   float dt = Time::DeltaTime();
-  taskTime_ += dt;
+  goal_.seconds += dt;
   if (stationCooldown_ > 0) stationCooldown_ -= dt;
   // Whatever brought the vehicle into a station, an open menu is shopped and closed.
-  if (MenuOpen() && task_ != Task::Shop) {
+  if (MenuOpen() && goal_.task != Task::Shop) {
     Say("parked, upgrade menu open, balance " + Grouped(Balance()));
     StartTask(Task::Shop);
   }
-  switch (task_) {
+  switch (goal_.task) {
     case Task::Mow:
       Mow();
       break;
@@ -452,82 +393,87 @@ void Autopilot::OnUpdate() {
 
 bool Autopilot::GivenUp(Vector3 at) const {
   float now = Time::SinceStart();
-  for (const GiveUp& g : givenUp_)
+  for (const GivenUpPlace& g : givenUp_)
     if (g.until > now && FlatDistance(g.at, at) < 1) return true;
   return false;
 }
 
+void Autopilot::GiveUp(Vector3 at) { givenUp_.push_back({at, Time::SinceStart() + giveUpSeconds}); }
+
 void Autopilot::WatchProgress(float dt) {
   const Character* vehicle = Get<Character>();
   long long uncut = 0;
-  for (const Ref<GrassDrawer>& ref : GrassFields())
+  for (const Ref<GrassDrawer>& ref : fields_.In(GetWorld()))
     if (ref) uncut += ref->number;
   bool key = vehicle && vehicle->findKey;
-  bool progress = Balance() != watchBalance_ || BagPieces() != watchBag_ || uncut != watchUncut_ ||
-                  key != watchKey_ || (vehicle && vehicle->lockMove) || MenuOpen();
-  watchBalance_ = Balance();
-  watchBag_ = BagPieces();
-  watchUncut_ = uncut;
-  watchKey_ = key;
+  bool progress = Balance() != watch_.balance || BagPieces() != watch_.bag || uncut != watch_.uncut ||
+                  key != watch_.key || (vehicle && vehicle->lockMove) || MenuOpen();
+  watch_.balance = Balance();
+  watch_.bag = BagPieces();
+  watch_.uncut = uncut;
+  watch_.key = key;
   Vector3 goal;
   std::string name;
-  bool hasGoal = Goal(&goal, &name);
+  bool hasGoal = Locate(&goal, &name);
   if (hasGoal) {
     float d = FlatDistance(Owner().Position(), goal);
-    if (!watchHasGoal_ || FlatDistance(goal, watchGoal_) > 1) {
+    if (!watch_.hasGoal || FlatDistance(goal, watch_.goal) > 1) {
       // A new goal: progress toward it is counted from here.
-      watchGoal_ = goal;
-      watchBest_ = d;
-    } else if (task_ != Task::Mow && d < watchBest_ - kProgressMetres) {
+      watch_.goal = goal;
+      watch_.best = d;
+    } else if (goal_.task != Task::Mow && d < watch_.best - kProgressMetres) {
       // Mowing picks a new spot every few seconds and may drive round an obstacle toward
       // each: only its cut counts there.
-      watchBest_ = d;
+      watch_.best = d;
       progress = true;
     }
   }
-  watchHasGoal_ = hasGoal;
+  watch_.hasGoal = hasGoal;
   if (progress) {
-    stuckFor_ = 0;
+    watch_.stuckFor = 0;
     return;
   }
-  stuckFor_ += dt;
-  if (stuckFor_ < stuckSeconds) return;
-  stuckFor_ = 0;
+  watch_.stuckFor += dt;
+  if (watch_.stuckFor < stuckSeconds) return;
+  watch_.stuckFor = 0;
   float now = Time::SinceStart();
-  givenUp_.erase(std::remove_if(givenUp_.begin(), givenUp_.end(), [now](const GiveUp& g) { return g.until <= now; }),
+  givenUp_.erase(std::remove_if(givenUp_.begin(), givenUp_.end(),
+                                [now](const GivenUpPlace& g) { return g.until <= now; }),
                  givenUp_.end());
-  if (hasGoal) givenUp_.push_back({goal, now + giveUpSeconds});
+  if (hasGoal) GiveUp(goal);
   char took[32];
   std::snprintf(took, sizeof took, "%.0f", static_cast<double>(stuckSeconds));
   Say("no progress for " + std::string(took) + " s at " + Place(Owner().Position()) + " while " + name + "; " +
       (hasGoal ? "giving that goal up for a while" : "starting over"));
-  if (task_ == Task::Upgrade) stationCooldown_ = kStationCooldown;
+  if (goal_.task == Task::Upgrade) stationCooldown_ = kStationCooldown;
   StartTask(Task::Mow);
-  watchHasGoal_ = false;
+  watch_.hasGoal = false;
 }
 
-bool Autopilot::Goal(Vector3* at, std::string* name) const {
-  switch (task_) {
+bool Autopilot::Locate(Vector3* at, std::string* name) const {
+  switch (goal_.task) {
     case Task::Mow:
       *name = "mowing";
-      if (!hasTarget_) return false;
-      *at = target_;
-      *name = "mowing toward " + Place(target_);
+      if (!goal_.placed) return false;
+      *at = goal_.at;
+      *name = "mowing toward " + Place(goal_.at);
       return true;
-    case Task::Sell:
-      *at = place_;
-      *name = (retreating_ ? "backing off " : "driving to ") + placeName_;
+    case Task::Sell: {
+      const bool backingOff = goal_.stage == Goal::Stage::BackOff;
+      *at = goal_.at;
+      *name = (backingOff ? "backing off " : "driving to ") + goal_.name;
       // Backing off moves away from the container: no nearer goal to count.
-      return !retreating_;
+      return !backingOff;
+    }
     case Task::Upgrade:
-      *at = place_;
-      *name = "driving to " + placeName_;
+      *at = goal_.at;
+      *name = "driving to " + goal_.name;
       return true;
     case Task::Shop:
       *name = "shopping";
       return false;
     default:
-      return LevelGoal(at, name);
+      return LocateLevelGoal(at, name);
   }
 }
 
@@ -540,14 +486,21 @@ void Autopilot::Mow() {
   bool meterRising = self && (self->IsBoosted() || self->currentBoost >= holdSaleAtBoost) &&
                      BagPieces() < holdSaleUpToPieces;
   if (!meterRising && BagPieces() >= sellAtPieces) {
-    if (Conteiner* container = Nearest(Containers(), here, [this](Vector3 p) { return GivenUp(p); })) {
+    auto skip = [this](const Conteiner& c) {
+      float inside = 0, beyond = 0;
+      return GivenUp(c.Owner().Position()) || !ContainerReach(c, &inside, &beyond);
+    };
+    if (Conteiner* container = Nearest(containers_.In(GetWorld()), here, skip)) {
       const Character* vehicle = Get<Character>();
       int value = vehicle && vehicle->takerLoot ? vehicle->takerLoot->TakeCountMoney() : 0;
       StartTask(Task::Sell);
-      place_ = container->Owner().Position();
-      placeName_ = container->Owner().Name();
-      Say("bag full (" + std::to_string(piecesAtStart_) + " pieces worth " + Grouped(value) + "): driving to " +
-          placeName_);
+      goal_.at = container->Owner().Position();
+      goal_.placed = true;
+      goal_.object = container->Owner();
+      goal_.name = container->Owner().Name();
+      ContainerReach(*container, &goal_.inside, &goal_.beyond);
+      Say("bag full (" + std::to_string(goal_.bagAtStart) + " pieces worth " + Grouped(value) + "): driving to " +
+          goal_.name);
       Sell();
       return;
     }
@@ -555,71 +508,72 @@ void Autopilot::Mow() {
   int price = 0;
   if (!meterRising && stationCooldown_ <= 0 && UIManager::instance && CheapestLine(*UIManager::instance, &price) >= 0 &&
       Balance() >= price) {
-    if (LevelUpper* station = Nearest(Stations(), here, [this](Vector3 p) { return GivenUp(p); })) {
+    if (LevelUpper* station = Nearest(stations_.In(GetWorld()), here,
+                                      [this](const LevelUpper& s) { return GivenUp(s.Owner().Position()); })) {
       StartTask(Task::Upgrade);
-      place_ = station->Owner().Position();
-      placeName_ = station->Owner().Name();
+      goal_.at = station->Owner().Position();
+      goal_.placed = true;
+      goal_.object = station->Owner();
+      goal_.name = station->Owner().Name();
       Say("balance " + Grouped(Balance()) + " pays for an upgrade (" + Grouped(price) + "): driving to " +
-          placeName_);
+          goal_.name);
       GoUpgrade();
       return;
     }
   }
-  sinceChoice_ += Time::DeltaTime();
-  Vector3 to = Vector3(target_.x - here.x, 0, target_.z - here.z);
-  if (!hasTarget_ || to.Magnitude() < arriveDistance || sinceChoice_ > retargetSeconds) {
+  goal_.sinceChoice += Time::DeltaTime();
+  Vector3 to = Vector3(goal_.at.x - here.x, 0, goal_.at.z - here.z);
+  if (!goal_.placed || to.Magnitude() < arriveDistance || goal_.sinceChoice > retargetSeconds) {
     if (!ChooseTarget()) {
-      if (!allCutSaid_) Say("no uncut grass left");
-      allCutSaid_ = true;
+      if (!told_.allCut) Say("no uncut grass left");
+      told_.allCut = true;
       joystick->Release();
       return;
     }
   }
-  SteerTo(target_);
+  SteerTo(goal_.at);
 }
 
 void Autopilot::Sell() {
   Vector3 here = Owner().Position();
-  if (retreating_) {
+  if (goal_.stage == Goal::Stage::BackOff) {
     // Out of the trigger and back in: the container sells on entry only.
-    if (FlatDistance(here, place_) < kNearContainer + 1) {
-      Vector3 away = here + (here - place_);
+    if (FlatDistance(here, goal_.at) < goal_.beyond + 1) {
+      Vector3 away = here + (here - goal_.at);
       SteerTo(away);
       return;
     }
-    retreating_ = false;
-    arrived_ = false;
+    goal_.stage = Goal::Stage::Approach;
   }
-  if (!arrived_) {
-    float d = FlatDistance(here, place_);
+  if (goal_.stage == Goal::Stage::Approach) {
+    float d = FlatDistance(here, goal_.at);
     // Counted from just outside the trigger: what was sold or picked up on the way before
     // is not this sale.
-    if (d > kNearContainer) {
-      balanceAtStart_ = Balance();
-      piecesAtStart_ = BagPieces();
-      soldPieces_ = -1;
+    if (d > goal_.beyond) {
+      goal_.balanceAtStart = Balance();
+      goal_.bagAtStart = BagPieces();
+      goal_.sold = -1;
     }
-    if (d > kAtContainer) {
+    if (d > goal_.inside) {
       TrackSale();
-      Conteiner* container = Nearest(Containers(), place_, [](Vector3) { return false; });
-      SteerTo(place_, container ? &container->Owner() : nullptr);
+      SteerTo(goal_.at, goal_.object.Get());
       return;
     }
-    arrived_ = true;
-    taskTime_ = 0;
+    goal_.stage = Goal::Stage::There;
+    goal_.seconds = 0;
   }
   joystick->Release();
   TrackSale();
-  if (taskTime_ < kSaleSeconds) return;
-  int earned = Balance() - balanceAtStart_;
-  if (soldPieces_ < 0 && BagPieces() > 0) {
+  if (goal_.seconds < kSaleSeconds) return;
+  int earned = Balance() - goal_.balanceAtStart;
+  if (goal_.sold < 0 && BagPieces() > 0) {
     // Already inside when the bag filled up: nothing was sold. Drive out and in again.
-    Say(placeName_ + " sold nothing; backing off to drive in again");
-    retreating_ = true;
+    Say(goal_.name + " sold nothing; backing off to drive in again");
+    goal_.stage = Goal::Stage::BackOff;
     return;
   }
-  soldPieces_ = std::max(soldPieces_, 0);
-  Say("sold " + std::to_string(soldPieces_) + " pieces at " + placeName_ + " for " + Grouped(earned) +
+  goal_.sold = std::max(goal_.sold, 0);
+  Say("sold " + std::to_string(goal_.sold) + " pieces at " + goal_.name + " for " + Grouped(earned) +
       "; balance " + Grouped(Balance()));
   StartTask(Task::Mow);
 }
@@ -627,23 +581,23 @@ void Autopilot::Sell() {
 void Autopilot::TrackSale() {
   // The container takes the whole bag in one frame; pieces still flying in only add.
   int n = BagPieces();
-  if (soldPieces_ < 0 && n < piecesAtStart_) soldPieces_ = piecesAtStart_ - n;
-  piecesAtStart_ = n;
+  if (goal_.sold < 0 && n < goal_.bagAtStart) goal_.sold = goal_.bagAtStart - n;
+  goal_.bagAtStart = n;
 }
 
 void Autopilot::GoUpgrade() {
-  if (!arrived_) {
-    if (FlatDistance(Owner().Position(), place_) > kAtStation) {
-      SteerTo(place_);
+  if (goal_.stage == Goal::Stage::Approach) {
+    if (FlatDistance(Owner().Position(), goal_.at) > kAtStation) {
+      SteerTo(goal_.at);
       return;
     }
-    arrived_ = true;
-    taskTime_ = 0;
+    goal_.stage = Goal::Stage::There;
+    goal_.seconds = 0;
   }
   // Stand still on the pad: the station parks the vehicle and opens its menu.
   joystick->Release();
-  if (taskTime_ > kParkSeconds) {
-    Say(placeName_ + " did not open its menu; mowing on");
+  if (goal_.seconds > kParkSeconds) {
+    Say(goal_.name + " did not open its menu; mowing on");
     stationCooldown_ = kStationCooldown;
     StartTask(Task::Mow);
   }
@@ -656,15 +610,15 @@ void Autopilot::Shop() {
     StartTask(Task::Mow);
     return;
   }
-  shopWait_ += Time::DeltaTime();
-  if (shopWait_ < buyPause) return;
-  shopWait_ = 0;
+  goal_.waited += Time::DeltaTime();
+  if (goal_.waited < buyPause) return;
+  goal_.waited = 0;
   int price = 0;
   int line = CheapestLine(*ui, &price);
   if (line >= 0 && ui->countMoney >= price) {
     // The buy button of that line, pressed.
     ui->OnBtnUpgrade(line);
-    Say(std::string("bought ") + LineName(line) + " level " + std::to_string(Level(*ui, line)) + " for " +
+    Say(std::string("bought ") + LineName(line) + " level " + std::to_string(ui->LineLevel(line)) + " for " +
         Grouped(price) + "; balance " + Grouped(ui->countMoney));
     return;
   }

@@ -15,6 +15,13 @@
 // for a while when the vehicle has made no progress toward it for `stuckSeconds`: the
 // line says where the vehicle stands and what it was doing, and another goal is chosen.
 //
+// Its state is one Goal at a time (what it is doing, where, which object, for how long),
+// the places it has given up, the watchdog's view and what the event lines have said;
+// the level's objects it knows are LevelObjects lists, one rule for all. The upgrade menu
+// is read through UIManager's line accessors and the line table (ui/UpgradeLines.h), the
+// containers' reach from their trigger boxes, the delays of sales and parking from the
+// constants of Conteiner and LevelUpper.
+//
 // Definitions: Autopilot.cpp (the mowing loop: fields, bag, containers, station, menu),
 // AutopilotLevel.cpp (the way out of the level and the event lines).
 #include <cstdint>
@@ -22,6 +29,8 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Joystick.h"
 
 class Booster;
@@ -32,6 +41,36 @@ class Items;
 class LevelUpper;
 class UIManager;
 class WallScript;
+
+// The level's objects of one kind, as the autopilot knows them. One rule for every kind:
+// the list is taken once, at its first use in the level, inactive objects included, in
+// hierarchy order (a level's objects are laid out in its scene; none of these kinds is
+// spawned while it runs). Picking a goal takes only objects that are Alive (active in the
+// hierarchy and not being destroyed, Autopilot::Alive); readings (point counts, the event
+// lines) take every object still there, since an event may hide its object as it happens.
+template <class T>
+class LevelObjects {
+ public:
+  using Finder = std::vector<T*> (*)(const platform::World&);
+  LevelObjects() = default;
+  explicit LevelObjects(Finder find) : find_(find) {}
+
+  const std::vector<platform::Ref<T>>& In(const platform::World& world) {
+    if (!taken_) {
+      taken_ = true;
+      for (T* t : find_ ? find_(world) : world.FindAll<T>(true)) list_.emplace_back(*t);
+    }
+    return list_;
+  }
+  // What was taken so far: empty before the first use.
+  const std::vector<platform::Ref<T>>& Taken() const { return list_; }
+  bool IsTaken() const { return taken_; }
+
+ private:
+  Finder find_ = nullptr;  // none: every object of type T
+  std::vector<platform::Ref<T>> list_;
+  bool taken_ = false;
+};
 
 class Autopilot : public platform::Behaviour {
  public:
@@ -63,14 +102,48 @@ class Autopilot : public platform::Behaviour {
   float stuckSeconds = 20;
   float giveUpSeconds = 60;
 
+  // What the autopilot is after: one goal at a time, begun afresh with each task.
+  struct Goal {
+    // How far the way to the place has gone.
+    enum class Stage {
+      Approach,  // on the way (to a gate: to the point in front of it)
+      There,     // at the container or station, standing; at a gate, into its trigger and waiting
+      BackOff,   // out of the container's or gate's trigger, to drive in again
+    };
+    Task task = Task::Mow;
+    Stage stage = Stage::Approach;
+    // Where: the spot mown toward (`placed` once one is chosen), the container or the
+    // station. Goals on an object that moves (a vegetable, the key) read its position.
+    bool placed = false;
+    platform::Vector3 at;
+    // Which object: the container, station, vegetable, key, gate or wall (its root).
+    platform::Ref<platform::SceneObject> object;
+    std::string name;  // of the place, in the lines
+    // Seconds in this goal, or in its current stage, summed frame by frame.
+    float seconds = 0;
+    float sinceChoice = 0;  // mowing: seconds since the spot was chosen
+    float waited = 0;       // between presses in the menu; in a gate's trigger for the lock
+    // A sale, as counted from just outside the container's trigger.
+    int balanceAtStart = 0;
+    int bagAtStart = 0;  // the bag's count at the last look
+    int sold = -1;       // pieces the container took; -1 before it took any
+    // How near the container the vehicle must come (from its trigger, ContainerReach).
+    float inside = 0;  // within this it stands well in the trigger
+    float beyond = 0;  // beyond this no part of the trigger is reached
+  };
+
   // Forces the autopilot on whatever the command line said (tests).
   void Engage() { engaged_ = true; }
-  bool HasTarget() const { return hasTarget_; }
-  platform::Vector3 Target() const { return target_; }
-  Task CurrentTask() const { return task_; }
+  // Mowing toward a chosen spot; Target: that spot, or the container or station the
+  // goal drives to.
+  bool HasTarget() const { return goal_.task == Task::Mow && goal_.placed; }
+  platform::Vector3 Target() const { return goal_.at; }
+  Task CurrentTask() const { return goal_.task; }
+  const Goal& CurrentGoal() const { return goal_; }
 
-  // The menu line (0..5) with the lowest price that can still be bought, or -1 when every
-  // line is at its top. `price` receives that price.
+  // The menu line (0..5) with the lowest price that a press would raise, or -1 when none
+  // is left: a line at its top, or whose step reads "MAX", is not for sale. `price`
+  // receives that price.
   static int CheapestLine(const UIManager& ui, int* price);
   // The name of a menu line in the progress lines ("speed", "mower size", ...).
   static const char* LineName(int btnIndex);
@@ -79,6 +152,12 @@ class Autopilot : public platform::Behaviour {
   // The last whole step of `step` percent that `cut` of `total` points has reached
   // (0 for an empty level).
   static int CutStep(long long cut, long long total, int step = 10);
+  // Where a container sells, from the size of its trigger box (its object's scale
+  // applied): within `inside` of its centre the vehicle stands well in the trigger (the
+  // template's trigger leaves it clear of the bin there); beyond `beyond` it reaches no
+  // part of it. False for a container without a trigger box, which the autopilot does
+  // not drive to: it could not tell where that one sells.
+  static bool ContainerReach(const Conteiner& container, float* inside, float* beyond);
 
   void Describe(platform::Fields& f) override;
 
@@ -88,6 +167,10 @@ class Autopilot : public platform::Behaviour {
   // went to, so that an obstacle is passed on one side: 0 before the first turn.
   static platform::Vector3 ClearHeading(platform::Vector3 from, platform::Vector3 to,
                                         const platform::SceneObject* goal, uint32_t layerMask, int* side);
+
+  // Active in the hierarchy and not being destroyed: what a goal may be picked among.
+  static bool Alive(const platform::Behaviour* b);
+  static bool Alive(const platform::SceneObject* o);
 
   // A wall as the autopilot sees it: the pieces under one parent.
   struct Wall {
@@ -102,19 +185,10 @@ class Autopilot : public platform::Behaviour {
 
  private:
   bool ChooseTarget();
-  // The level's grass fields, looked up once (fields are part of the level, not spawned
-  // while it runs); looked up again only when every one of them is gone.
-  const std::vector<platform::Ref<GrassDrawer>>& GrassFields();
-  // The level's containers and stations, looked up once on first use like the fields.
-  const std::vector<platform::Ref<Conteiner>>& Containers();
-  const std::vector<platform::Ref<LevelUpper>>& Stations();
 
   // Level progression (AutopilotLevel.cpp)
-  // The level's gates, walls, vegetables and exits, looked up once like the fields.
-  const std::vector<platform::Ref<Gates>>& GateList();
+  // The level's walls, grouped from their pieces at the first use.
   std::vector<Wall>& Walls();
-  const std::vector<platform::Ref<Booster>>& Vegetables();
-  const std::vector<platform::Ref<platform::SceneObject>>& Exits();
   // Writes the line of every level event since the last frame.
   void Watch();
   // The cut share's line at each step of 10 % it reaches.
@@ -133,7 +207,7 @@ class Autopilot : public platform::Behaviour {
   void Mow();
   void Sell();
   void GoUpgrade();
-  // Notes the bag's drop when the container takes it (soldPieces_).
+  // Notes the bag's drop when the container takes it (Goal::sold).
   void TrackSale();
   void Shop();
   // Pushes the stick so that the vehicle heads for `to` on the ground, whatever way the
@@ -142,12 +216,15 @@ class Autopilot : public platform::Behaviour {
   void SteerTo(platform::Vector3 to, const platform::SceneObject* goal = nullptr);
   // The watchdog: notes progress, and past `stuckSeconds` without any gives the goal up.
   void WatchProgress(float dt);
-  // What the current task is called in the log and where it is heading; false when it
-  // heads nowhere in particular. LevelGoal: the tasks of the way out (AutopilotLevel.cpp).
-  bool Goal(platform::Vector3* at, std::string* name) const;
-  bool LevelGoal(platform::Vector3* at, std::string* name) const;
+  // What the current goal is called in the log and where it is heading; false when it
+  // heads nowhere in particular. LocateLevelGoal: the tasks of the way out
+  // (AutopilotLevel.cpp).
+  bool Locate(platform::Vector3* at, std::string* name) const;
+  bool LocateLevelGoal(platform::Vector3* at, std::string* name) const;
   // A goal given up lately (within a metre of `at`).
   bool GivenUp(platform::Vector3 at) const;
+  void GiveUp(platform::Vector3 at);
+  // Ends the current goal and begins one of `task`.
   void StartTask(Task task);
   // One progress line in the log, with the game time.
   void Say(const std::string& text) const;
@@ -156,66 +233,57 @@ class Autopilot : public platform::Behaviour {
   int BagPieces() const;
 
   bool engaged_ = false;
-  bool hasTarget_ = false;
-  platform::Vector3 target_;
-  float sinceChoice_ = 0;
-  std::vector<platform::Ref<GrassDrawer>> fields_;
-  std::vector<platform::Ref<Conteiner>> containers_;
-  bool containersFound_ = false;
-  std::vector<platform::Ref<LevelUpper>> stations_;
-  bool stationsFound_ = false;
-
-  Task task_ = Task::Mow;
-  float taskTime_ = 0;       // seconds in the current task (or its current phase)
-  bool arrived_ = false;     // at the container or station of the current task
-  bool retreating_ = false;  // backing off a container that sold nothing, to enter again
-  platform::Vector3 place_;  // the container or station of the current task
-  std::string placeName_;
-  int balanceAtStart_ = 0;
-  int piecesAtStart_ = 0;  // the bag's count at the last look while selling
-  int soldPieces_ = -1;    // pieces the container took; -1 before it took any
-  float shopWait_ = 0;
-  float stationCooldown_ = 0;  // seconds before a station is tried again
-  bool allCutSaid_ = false;
-  float levelStart_ = 0;   // game time the level began at
-  int cutStepSaid_ = -1;   // the last cut step written; -1 before the first look
-  int avoidSide_ = 0;      // the side of the obstacle being passed (ClearHeading)
-
-  // The watchdog's view of the last progress
-  struct GiveUp {
+  Goal goal_;
+  // Places given up by the watchdog or by a task that failed, each until a game time.
+  struct GivenUpPlace {
     platform::Vector3 at;
-    float until = 0;  // game time
+    float until = 0;
   };
-  std::vector<GiveUp> givenUp_;
-  float stuckFor_ = 0;
-  platform::Vector3 watchGoal_;
-  float watchBest_ = 0;    // the nearest the vehicle came to watchGoal_
-  bool watchHasGoal_ = false;
-  int watchBalance_ = 0;
-  int watchBag_ = 0;
-  long long watchUncut_ = 0;
-  bool watchKey_ = false;
+  std::vector<GivenUpPlace> givenUp_;
+  float stationCooldown_ = 0;  // seconds before a station is tried again
+  int avoidSide_ = 0;          // the side of the obstacle being passed (ClearHeading)
+  float levelStart_ = 0;       // game time the level began at
 
-  // Level progression
-  std::vector<platform::Ref<Gates>> gates_;
-  bool gatesFound_ = false;
+  // The watchdog's view of the last progress.
+  struct Watchdog {
+    float stuckFor = 0;
+    bool hasGoal = false;
+    platform::Vector3 goal;
+    float best = 0;  // the nearest the vehicle came to `goal`
+    int balance = 0;
+    int bag = 0;
+    long long uncut = 0;
+    bool key = false;
+  };
+  Watchdog watch_;
+
+  // What the event lines have said, so that each is said once.
+  struct Told {
+    bool allCut = false;
+    int cutStep = -1;  // the last cut step written; -1 before the first look
+    bool keyDropped = false;
+    bool keyTaken = false;
+    bool carMode = false;  // car mode ran at the last look
+    bool exit = false;
+    bool noExit = false;
+    std::vector<bool> boosts;  // by vegetable
+    struct GateLines {
+      bool unlocking = false;
+      bool open = false;
+    };
+    std::vector<GateLines> gates;  // by gate
+  };
+  Told told_;
+
+  // The level's objects, by kind (the rule: LevelObjects).
+  LevelObjects<GrassDrawer> fields_;
+  LevelObjects<Conteiner> containers_;
+  LevelObjects<LevelUpper> stations_;
+  LevelObjects<Gates> gates_;
+  LevelObjects<WallScript> wallPieces_;
   std::vector<Wall> walls_;
-  bool wallsFound_ = false;
-  std::vector<platform::Ref<Booster>> vegetables_;
-  std::vector<bool> boostSeen_;
-  bool vegetablesFound_ = false;
-  std::vector<platform::Ref<platform::SceneObject>> exits_;
-  bool exitsFound_ = false;
-  std::vector<bool> gateUnlockSeen_;
-  std::vector<bool> gateOpenSeen_;
-  platform::Ref<Items> key_;
-  bool keyDropSeen_ = false;
-  bool keyTakenSeen_ = false;
-  bool carModeSeen_ = false;
-  bool exitSeen_ = false;
-  bool noExitSaid_ = false;
-  int wallIndex_ = -1;           // the wall of the Wall task
-  platform::Ref<Booster> vegetable_;  // the vegetable of the Vegetable task
-  platform::Ref<Gates> gate_;    // the gate of the Gate task
-  int gateStage_ = 0;            // 0 to the point before it, 1 to its trigger, 2 back off
+  LevelObjects<Booster> vegetables_;
+  LevelObjects<platform::SceneObject> exits_{&FindExits};
+  static std::vector<platform::SceneObject*> FindExits(const platform::World& world);
+  platform::Ref<Items> key_;  // the key dropped in this level
 };

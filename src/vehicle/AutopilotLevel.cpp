@@ -50,8 +50,6 @@ const char* BoostName(BoostType type) {
   return "?";
 }
 
-bool Alive(const Behaviour* b) { return b && b->Owner().ActiveInHierarchy() && !b->IsBeingDestroyed(); }
-
 std::string Place(Vector3 p) {
   char at[48];
   std::snprintf(at, sizeof at, "(%.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.z));
@@ -60,22 +58,36 @@ std::string Place(Vector3 p) {
 
 bool GateShut(const Gates& gate) { return gate.collision && gate.collision->ActiveInHierarchy(); }
 
+// The pieces of `wall` still standing, and where they stand on average.
+int Standing(const Autopilot::Wall& wall, Vector3* at) {
+  int n = 0;
+  Vector3 sum;
+  for (const auto& piece : wall.pieces) {
+    if (!Autopilot::Alive(piece.Get()) || piece->startAnim) continue;
+    sum = sum + piece->Owner().Position();
+    ++n;
+  }
+  if (at && n > 0) *at = sum * (1.0f / static_cast<float>(n));
+  return n;
+}
+
 }  // namespace
 
-const std::vector<Ref<Gates>>& Autopilot::GateList() {
-  if (!gatesFound_) {
-    gatesFound_ = true;
-    for (Gates* g : GetWorld().FindAll<Gates>()) gates_.emplace_back(*g);
-    gateUnlockSeen_.assign(gates_.size(), false);
-    gateOpenSeen_.assign(gates_.size(), false);
-  }
-  return gates_;
+std::vector<SceneObject*> Autopilot::FindExits(const World& world) {
+  std::vector<SceneObject*> out;
+  auto visit = [&out](auto& self, SceneObject& o) -> void {
+    if (o.IsBeingDestroyed()) return;
+    if (o.CompareTag(Tags::kFinish)) out.push_back(&o);
+    for (SceneObject* child : o.Children()) self(self, *child);
+  };
+  for (SceneObject* root : world.Roots()) visit(visit, *root);
+  return out;
 }
 
 std::vector<Autopilot::Wall>& Autopilot::Walls() {
-  if (!wallsFound_) {
-    wallsFound_ = true;
-    for (WallScript* piece : GetWorld().FindAll<WallScript>()) {
+  if (!wallPieces_.IsTaken()) {
+    for (const Ref<WallScript>& ref : wallPieces_.In(GetWorld())) {
+      WallScript* piece = ref.Get();
       SceneObject* root = piece->Owner().Parent() ? piece->Owner().Parent() : &piece->Owner();
       Wall* wall = nullptr;
       for (Wall& w : walls_)
@@ -91,40 +103,23 @@ std::vector<Autopilot::Wall>& Autopilot::Walls() {
   return walls_;
 }
 
-const std::vector<Ref<Booster>>& Autopilot::Vegetables() {
-  if (!vegetablesFound_) {
-    vegetablesFound_ = true;
-    for (Booster* b : GetWorld().FindAll<Booster>()) vegetables_.emplace_back(*b);
-    boostSeen_.assign(vegetables_.size(), false);
-  }
-  return vegetables_;
-}
-
-const std::vector<Ref<SceneObject>>& Autopilot::Exits() {
-  if (!exitsFound_) {
-    exitsFound_ = true;
-    for (SceneObject* o : GetWorld().FindAllWithTag(Tags::kFinish)) exits_.emplace_back(*o);
-  }
-  return exits_;
-}
-
 void Autopilot::WatchCut() {
   long long total = 0;
   long long uncut = 0;
-  for (const Ref<GrassDrawer>& ref : GrassFields()) {
+  for (const Ref<GrassDrawer>& ref : fields_.In(GetWorld())) {
     if (!ref) continue;
     total += ref->GetAllPoint();
     uncut += ref->number;
   }
   int step = CutStep(total - uncut, total);
-  if (cutStepSaid_ < 0) {
+  if (told_.cutStep < 0) {
     // A level restored part-way is not announced step by step from nothing.
-    cutStepSaid_ = step;
+    told_.cutStep = step;
     if (step > 0) Say("restored with " + std::to_string(step) + " % cut");
     return;
   }
-  if (step <= cutStepSaid_) return;
-  cutStepSaid_ = step;
+  if (step <= told_.cutStep) return;
+  told_.cutStep = step;
   Say("cut " + std::to_string(step) + " % (" + Grouped(total - uncut) + " of " + Grouped(total) +
       " points); balance " + Grouped(Balance()));
 }
@@ -133,27 +128,30 @@ void Autopilot::Watch() {
   WatchCut();
   Character* vehicle = Get<Character>();
   ZoneController* zone = Get<ZoneController>();
-  if (!keyDropSeen_ && zone && zone->keyCreated && !(vehicle && vehicle->findKey)) {
-    keyDropSeen_ = true;
+  if (!told_.keyDropped && zone && zone->keyCreated && !(vehicle && vehicle->findKey)) {
+    told_.keyDropped = true;
+    // The key is spawned as it drops, so it is looked for now, not on a list.
     for (Items* item : GetWorld().FindAll<Items>())
       if (item->type == ItemType::KEY && !item->startTake) key_ = item;
     Say(key_ ? "key dropped at " + Place(key_->Owner().Position()) : std::string("key dropped"));
   }
-  if (!keyTakenSeen_ && vehicle && vehicle->findKey) {
-    keyTakenSeen_ = true;
-    keyDropSeen_ = true;
+  if (!told_.keyTaken && vehicle && vehicle->findKey) {
+    told_.keyTaken = true;
+    told_.keyDropped = true;
     Say("key taken");
   }
-  const auto& gates = GateList();
+  const auto& gates = gates_.In(GetWorld());
+  told_.gates.resize(gates.size());
   for (size_t i = 0; i < gates.size(); ++i) {
     Gates* gate = gates[i].Get();
     if (!gate) continue;
-    if (!gateUnlockSeen_[i] && gate->startUnlock) {
-      gateUnlockSeen_[i] = true;
+    Told::GateLines& said = told_.gates[i];
+    if (!said.unlocking && gate->startUnlock) {
+      said.unlocking = true;
       Say(gate->Owner().Name() + " unlocking");
     }
-    if (!gateOpenSeen_[i] && gate->startUnlock && !GateShut(*gate)) {
-      gateOpenSeen_[i] = true;
+    if (!said.open && gate->startUnlock && !GateShut(*gate)) {
+      said.open = true;
       Say(gate->Owner().Name() + " open");
     }
   }
@@ -170,19 +168,20 @@ void Autopilot::Watch() {
           " pieces paid; balance " + Grouped(Balance()));
     }
   }
-  const auto& vegetables = Vegetables();
+  const auto& vegetables = vegetables_.In(GetWorld());
+  told_.boosts.resize(vegetables.size());
   for (size_t i = 0; i < vegetables.size(); ++i) {
     Booster* b = vegetables[i].Get();
-    if (!boostSeen_[i] && b && b->startBoost) {
-      boostSeen_[i] = true;
+    if (!told_.boosts[i] && b && b->startBoost) {
+      told_.boosts[i] = true;
       Say(std::string(BoostName(b->boostType)) + " boost for 10 s");
     }
   }
   if (vehicle) {
-    if (!carModeSeen_ && vehicle->IsBoosted()) Say("car mode for 10 s");
-    carModeSeen_ = vehicle->IsBoosted();
-    if (!exitSeen_ && task_ == Task::Exit && vehicle->lockMove) {
-      exitSeen_ = true;
+    if (!told_.carMode && vehicle->IsBoosted()) Say("car mode for 10 s");
+    told_.carMode = vehicle->IsBoosted();
+    if (!told_.exit && goal_.task == Task::Exit && vehicle->lockMove) {
+      told_.exit = true;
       char took[32];
       std::snprintf(took, sizeof took, "%.1f", static_cast<double>(Time::SinceStart() - levelStart_));
       Say("exit taken: level " + std::to_string(SceneList::ActiveIndex()) + " done in " + took + " s, balance " +
@@ -196,8 +195,9 @@ Gates* Autopilot::GateOnTheWay() const {
   // The shut gate nearest to the exit; the levels put one in front of it.
   Gates* best = nullptr;
   float bestDistance = 1e30f;
-  Vector3 exit = exits_.empty() || !exits_[0] ? Owner().Position() : exits_[0]->Position();
-  for (const auto& ref : gates_) {
+  const auto& exits = exits_.Taken();
+  Vector3 exit = exits.empty() || !exits[0] ? Owner().Position() : exits[0]->Position();
+  for (const auto& ref : gates_.Taken()) {
     Gates* gate = ref.Get();
     if (!Alive(gate) || !GateShut(*gate) || gate->startUnlock) continue;
     float d = FlatDistance(gate->Owner().Position(), exit);
@@ -215,64 +215,59 @@ bool Autopilot::TakeOver() {
   Vector3 here = Owner().Position();
   if (vehicle->findKey) {
     // The level is done: the walls for their money, then the gate and the exit.
-    int nearest = -1;
+    Wall* nearest = nullptr;
     float bestDistance = 1e30f;
-    auto& walls = Walls();
-    for (size_t i = 0; i < walls.size(); ++i) {
-      Wall& w = walls[i];
-      if (!w.root || GivenUp(w.root->Position())) continue;
-      bool standing = false;
-      for (const auto& piece : w.pieces) standing |= piece && !piece->startAnim;
-      if (!standing) continue;
+    for (Wall& w : Walls()) {
+      if (!Alive(w.root.Get()) || GivenUp(w.root->Position()) || Standing(w, nullptr) == 0) continue;
       float d = FlatDistance(w.root->Position(), here);
       if (d < bestDistance) {
         bestDistance = d;
-        nearest = static_cast<int>(i);
+        nearest = &w;
       }
     }
-    if (nearest >= 0) {
+    if (nearest) {
       StartTask(Task::Wall);
-      wallIndex_ = nearest;
-      Say("driving into " + walls[static_cast<size_t>(nearest)].root->Name());
+      goal_.object = nearest->root;
+      Say("driving into " + nearest->root->Name());
       BreakWall();
       return true;
     }
-    Exits();
-    GateList();
+    const auto& exits = exits_.In(GetWorld());
+    gates_.In(GetWorld());
     if (Gates* gate = GateOnTheWay()) {
       // Given up for now: the exit behind it cannot be reached either; mow on meanwhile.
       if (GivenUp(gate->Owner().Position())) return false;
       StartTask(Task::Gate);
-      gate_ = gate;
-      gateStage_ = 0;
+      goal_.object = gate->Owner();
       Say("driving to " + gate->Owner().Name() + " with the key");
       GoThroughGate();
       return true;
     }
-    if (!Exits().empty() && Exits()[0]) {
-      if (GivenUp(Exits()[0]->Position())) return false;
+    if (!exits.empty() && Alive(exits[0].Get())) {
+      if (GivenUp(exits[0]->Position())) return false;
       StartTask(Task::Exit);
       Say("driving into the exit");
       GoToExit();
       return true;
     }
-    if (!noExitSaid_) Say("no exit in this level; mowing on");
-    noExitSaid_ = true;
+    if (!told_.noExit) Say("no exit in this level; mowing on");
+    told_.noExit = true;
     return false;
   }
-  if (key_ && Alive(key_.Get()) && !key_->startTake && !GivenUp(key_->Owner().Position())) {
+  if (Alive(key_.Get()) && !key_->startTake && !GivenUp(key_->Owner().Position())) {
     StartTask(Task::Key);
+    goal_.object = key_->Owner();
     Say("fetching the key");
     FetchKey();
     return true;
   }
-  for (const auto& ref : Vegetables()) {
+  for (const auto& ref : vegetables_.In(GetWorld())) {
     Booster* b = ref.Get();
     if (!Alive(b) || b->startBoost || FlatDistance(b->Owner().Position(), here) > vegetableReach ||
         GivenUp(b->Owner().Position()))
       continue;
     StartTask(Task::Vegetable);
-    vegetable_ = b;
+    goal_.object = b->Owner();
     Say(std::string("cutting the ") + BoostName(b->boostType));
     CutVegetable();
     return true;
@@ -292,39 +287,29 @@ void Autopilot::FetchKey() {
 }
 
 void Autopilot::BreakWall() {
-  auto& walls = Walls();
-  if (wallIndex_ < 0 || wallIndex_ >= static_cast<int>(walls.size())) {
-    StartTask(Task::Mow);
-    return;
-  }
-  Wall& wall = walls[static_cast<size_t>(wallIndex_)];
-  bool standing = false;
+  const Wall* wall = nullptr;
+  if (goal_.object)
+    for (const Wall& w : Walls())
+      if (w.root.Get() == goal_.object.Get()) wall = &w;
   Vector3 at;
-  int n = 0;
-  for (const auto& piece : wall.pieces) {
-    if (!piece || piece->startAnim) continue;
-    standing = true;
-    at = at + piece->Owner().Position();
-    ++n;
-  }
-  if (!standing || !wall.root) {
+  if (!wall || Standing(*wall, &at) == 0) {
     StartTask(Task::Mow);
     return;
   }
-  if (taskTime_ > kWallSeconds) {
+  if (goal_.seconds > kWallSeconds) {
     // Tried again once the give-up runs out: a wall left standing may bar the gate.
-    Say("could not reach " + wall.root->Name() + "; leaving it for a while");
-    givenUp_.push_back({wall.root->Position(), Time::SinceStart() + giveUpSeconds});
+    Say("could not reach " + wall->root->Name() + "; leaving it for a while");
+    GiveUp(wall->root->Position());
     StartTask(Task::Mow);
     return;
   }
   // At the pieces still standing: the bag's reach breaks the rest as the vehicle passes.
-  SteerTo(at * (1.0f / static_cast<float>(n)), wall.root.Get());
+  SteerTo(at, wall->root.Get());
 }
 
 void Autopilot::CutVegetable() {
-  Booster* b = vegetable_.Get();
-  if (!Alive(b) || b->startBoost || taskTime_ > kVegetableSeconds) {
+  Booster* b = goal_.object ? goal_.object->Get<Booster>() : nullptr;
+  if (!Alive(b) || b->startBoost || goal_.seconds > kVegetableSeconds) {
     StartTask(Task::Mow);
     return;
   }
@@ -333,12 +318,12 @@ void Autopilot::CutVegetable() {
 }
 
 void Autopilot::GoThroughGate() {
-  Gates* gate = gate_.Get();
-  if (!Alive(gate) || taskTime_ > kGateSeconds) {
+  Gates* gate = goal_.object ? goal_.object->Get<Gates>() : nullptr;
+  if (!Alive(gate) || goal_.seconds > kGateSeconds) {
     // The exit lies behind it: mow on and come back to the gate later.
     if (gate) {
       Say("could not open " + gate->Owner().Name() + "; trying again later");
-      givenUp_.push_back({gate->Owner().Position(), Time::SinceStart() + giveUpSeconds});
+      GiveUp(gate->Owner().Position());
     }
     StartTask(Task::Mow);
     return;
@@ -356,43 +341,43 @@ void Autopilot::GoThroughGate() {
   Vector3 g = gate->Owner().Position();
   Vector3 along = gate->Owner().Forward();
   along = Vector3(along.x, 0, along.z).Normalized();
-  Vector3 exit = Exits().empty() || !Exits()[0] ? Owner().Position() : Exits()[0]->Position();
+  const auto& exits = exits_.In(GetWorld());
+  Vector3 exit = exits.empty() || !exits[0] ? Owner().Position() : exits[0]->Position();
   float side = Vector3::Dot(exit - g, along) >= 0 ? -1.0f : 1.0f;
   Vector3 approach = g + along * (side * kGateApproach);
   Vector3 wait = g + along * (side * kGateWait);
   Vector3 here = Owner().Position();
-  switch (gateStage_) {
-    case 0:
+  switch (goal_.stage) {
+    case Goal::Stage::Approach:
       if (FlatDistance(here, approach) > arriveDistance) {
         SteerTo(approach);
         return;
       }
-      gateStage_ = 1;
-      arrived_ = false;
+      goal_.stage = Goal::Stage::There;
       [[fallthrough]];
-    case 1:
+    case Goal::Stage::There:
       if (FlatDistance(here, wait) > arriveDistance) {
         SteerTo(wait);
-        shopWait_ = 0;
+        goal_.waited = 0;
         return;
       }
       joystick->Release();
-      shopWait_ += Time::DeltaTime();
-      if (shopWait_ > kUnlockWait) gateStage_ = 2;
+      goal_.waited += Time::DeltaTime();
+      if (goal_.waited > kUnlockWait) goal_.stage = Goal::Stage::BackOff;
       return;
-    default:
+    case Goal::Stage::BackOff:
       // Out of the trigger and in again: the gate reacts to an entry with the key.
       if (FlatDistance(here, g) < kGateApproach + 1.5f) {
         SteerTo(g + along * (side * (kGateApproach + 3)));
         return;
       }
-      gateStage_ = 0;
+      goal_.stage = Goal::Stage::Approach;
       return;
   }
 }
 
 void Autopilot::GoToExit() {
-  const auto& exits = Exits();
+  const auto& exits = exits_.In(GetWorld());
   if (exits.empty() || !exits[0]) {
     StartTask(Task::Mow);
     return;
@@ -411,40 +396,40 @@ void Autopilot::GoToExit() {
   SteerTo(exits[0]->Position(), exits[0].Get());
 }
 
-bool Autopilot::LevelGoal(Vector3* at, std::string* name) const {
-  switch (task_) {
+bool Autopilot::LocateLevelGoal(Vector3* at, std::string* name) const {
+  const SceneObject* object = goal_.object.Get();
+  switch (goal_.task) {
     case Task::Vegetable:
       *name = "cutting a vegetable";
-      if (!vegetable_) return false;
-      *at = vegetable_->Owner().Position();
+      if (!object) return false;
+      *at = object->Position();
       *name += " at " + Place(*at);
       return true;
     case Task::Key:
       *name = "fetching the key";
-      if (!key_) return false;
-      *at = key_->Owner().Position();
+      if (!object) return false;
+      *at = object->Position();
       *name += " at " + Place(*at);
       return true;
-    case Task::Wall: {
+    case Task::Wall:
       *name = "driving into a wall";
-      if (wallIndex_ < 0 || wallIndex_ >= static_cast<int>(walls_.size())) return false;
-      const Wall& wall = walls_[static_cast<size_t>(wallIndex_)];
-      if (!wall.root) return false;
-      *at = wall.root->Position();
-      *name = "driving into " + wall.root->Name();
+      if (!object) return false;
+      *at = object->Position();
+      *name = "driving into " + object->Name();
       return true;
-    }
     case Task::Gate:
       *name = "driving to the gate";
-      if (!gate_) return false;
-      *at = gate_->Owner().Position();
-      *name = "driving to " + gate_->Owner().Name() + " with the key";
+      if (!object) return false;
+      *at = object->Position();
+      *name = "driving to " + object->Name() + " with the key";
       return true;
-    case Task::Exit:
+    case Task::Exit: {
       *name = "driving into the exit";
-      if (exits_.empty() || !exits_[0]) return false;
-      *at = exits_[0]->Position();
+      const auto& exits = exits_.Taken();
+      if (exits.empty() || !exits[0]) return false;
+      *at = exits[0]->Position();
       return true;
+    }
     default:
       *name = "?";
       return false;

@@ -45,18 +45,18 @@ void LevelUpper::OnTriggerEnter(Collider& other) {
 }
 
 Routine LevelUpper::StarPositionPlayer(Ref<SceneObject> other) {
-  co_await WaitSeconds(0.5f);
+  co_await WaitSeconds(kParkDelay);
   if (!other) co_return;
   auto* character = other->Get<Character>();
   if (!character) co_return;
   character->lockMove = true;
   if (ps) ps->Play();
   Vector3 centre = Owner().Position();
-  Tween::Rotate(*other, {0, -90, 0}, 1);
-  Tween::Move(*other, {centre.x, 0, centre.z}, 1);
-  if (SceneObject* cam = CameraObject()) Tween::Rotate(*cam, cameraAngleNeed, 1);
+  Tween::Rotate(*other, {0, -90, 0}, kSlideSeconds);
+  Tween::Move(*other, {centre.x, 0, centre.z}, kSlideSeconds);
+  if (SceneObject* cam = CameraObject()) Tween::Rotate(*cam, cameraAngleNeed, kSlideSeconds);
   if (camFollow) camFollow->offset = cameraOffsetNeed;
-  co_await WaitSeconds(0.5f);
+  co_await WaitSeconds(kMenuDelay);
   if (UIManager::instance) UIManager::instance->SetActiveUpgrade(true);
 }
 

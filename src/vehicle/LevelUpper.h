@@ -11,6 +11,12 @@ class SimpleCamFollow;
 
 class LevelUpper : public platform::Behaviour {
  public:
+  // Parking: the vehicle is locked this long after its entry, slid into place over
+  // kSlideSeconds, and the menu opens kMenuDelay after the lock.
+  static constexpr float kParkDelay = 0.5f;
+  static constexpr float kSlideSeconds = 1;
+  static constexpr float kMenuDelay = 0.5f;
+
   platform::Ref<platform::SceneObject> instrumental;
   platform::Ref<platform::ParticleSystem> ps;
   platform::Vector3 cameraOffsetNeed;

@@ -42,7 +42,7 @@ void Conteiner::OnTriggerLeave(Collider& other) {
 }
 
 Routine Conteiner::StartCargo(Ref<TakerLoot> bag) {
-  co_await WaitSeconds(0.2f);
+  co_await WaitSeconds(kSaleDelay);
   if (car) Tween::Scale(*car, {1.1f, 1.1f, 1.1f}, 0.5f);
   float d = 0.1f;
   // The whole bag leaves in this one frame; the batches set off 0.05 s apart.

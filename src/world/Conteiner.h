@@ -13,6 +13,9 @@ class TakerLoot;
 
 class Conteiner : public platform::Behaviour {
  public:
+  // Seconds from the vehicle's entry to the bag leaving for the drop point.
+  static constexpr float kSaleDelay = 0.2f;
+
   platform::Ref<platform::SceneObject> car;
   platform::Ref<platform::SceneObject> copna;
   platform::AssetRef<platform::Template> textCoast;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "gamesupport/GameHarness.h"
 #include "gamesupport/StateHash.h"
 #include "ui/UIManager.h"
+#include "world/Conteiner.h"
 #include "world/TakerLoot.h"
 
 namespace platform::testing {
@@ -132,6 +134,50 @@ TEST(Autopilot, TheCheapestLineIsTheLowestPriceStillForSale) {
   }
 }
 
+// The autopilot reads the menu by the menu's own rule: the line it goes for is one whose
+// press takes the price it expected and raises the level by one. A press at the top, or
+// on a saved level outside the list that the press only sets back to the top, takes its
+// price and raises nothing: never chosen.
+TEST(Autopilot, WhatItGoesToBuyIsWhatThePressBuys) {
+  struct Case {
+    const char* name;
+    std::vector<int> prices;  // of the mower line; the others stand at their top
+    int level;
+    int price;  // what the autopilot expects to pay; -1: nothing for sale
+  };
+  const Case cases[] = {
+      {"a step for sale", {60, 100, 0}, 1, 100},
+      {"the top step", {60, 100, 0}, 2, -1},
+      {"a saved level beyond the list", {60, 100, 0}, 7, -1},
+      {"a saved level below a one-entry list", {50}, -1, -1},
+      {"a saved level below a longer list", {50, 0}, -1, 50},
+      {"a free step inside the list reads MAX", {60, 0, 100, 0}, 1, -1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameHarness h;
+    auto& ui = h.MakeWith<UIManager>("UI");
+    ui.SetEnabled(false);
+    ui.upgraderConfig.value = std::make_shared<UpgradeConfig>();
+    UpgradeConfig& c = *ui.upgraderConfig.value;
+    c.coastTrimmer = k.prices;
+    c.coasEngine = c.coastCountBlades = c.coastStrBlades = c.coastSpeed = c.coastBigMower = {0};
+    ui.currentLvlTrimmer = k.level;
+    ui.countMoney = 1000;
+    int price = 0;
+    const int line = Autopilot::CheapestLine(ui, &price);
+    if (k.price < 0) {
+      EXPECT_EQ(line, -1);
+      continue;
+    }
+    ASSERT_EQ(line, 0);
+    EXPECT_EQ(price, k.price);
+    ui.OnBtnUpgrade(line);
+    EXPECT_EQ(ui.countMoney, 1000 - k.price) << "the press took what was expected";
+    EXPECT_EQ(ui.LineLevel(line), std::max(k.level, 0) + 1) << "and raised the line";
+  }
+}
+
 // The cut line of a step is written when the share reaches it, not a point early: a float
 // share of a six-figure total rounds across the boundary.
 TEST(Autopilot, CutStepsAreReachedAtTheirExactPointCount) {
@@ -153,13 +199,15 @@ TEST(Autopilot, CutStepsAreReachedAtTheirExactPointCount) {
 }
 
 // A small level: ground, one grass field of `size` metres at `field` (`density` points a
-// metre), solid boxes (centre x, z, size x, z), the vehicle at `start` facing +z and the HUD
-// with its stick. Written to `dir` and loaded.
+// metre, a loot piece every `lootEvery` cut points), solid boxes (centre x, z, size x, z),
+// the `extra` objects, the vehicle at `start` facing +z and the HUD with its stick. Written
+// to `dir` and loaded.
 struct Box {
   float x, z, sx, sz;
 };
 void LoadSmallLevel(const std::filesystem::path& dir, Vector3 field, float size, int density,
-                    const std::vector<Box>& boxes, Vector3 start) {
+                    const std::vector<Box>& boxes, Vector3 start, int lootEvery = 1000,
+                    const std::vector<nlohmann::json>& extra = {}) {
   using nlohmann::json;
   auto component = [](const char* type, json fields) { return json{{"type", type}, {"fields", std::move(fields)}}; };
   json objects = json::array();
@@ -171,7 +219,7 @@ void LoadSmallLevel(const std::filesystem::path& dir, Vector3 field, float size,
                 {"densityX", density},
                 {"densityZ", density},
                 {"levelGrass", 1},
-                {"needCoundCreateLoot", 1000},
+                {"needCoundCreateLoot", lootEvery},
                 {"filter2", {{"path", "Zone/Grass/Cut"}, {"component", "MeshHolder"}}},
                 {"loot", "loot"}};
   json cut = {{"name", "Cut"},
@@ -194,6 +242,7 @@ void LoadSmallLevel(const std::filesystem::path& dir, Vector3 field, float size,
     objects.push_back({{"name", "Fence" + std::to_string(i++)},
                        {"position", {b.x, 0.7, b.z}},
                        {"components", json::array({component("BoxCollider", {{"size", {b.sx, 1.4, b.sz}}})})}});
+  for (const json& o : extra) objects.push_back(o);
   objects.push_back({{"template", "vehicle"}, {"name", "Vehicle"}, {"tag", "Player"}, {"position", {start.x, 0, start.z}}});
   objects.push_back({{"template", "hud"}, {"name", "HUD"}});
   const std::filesystem::path file = dir / "small_level.json";
@@ -301,6 +350,65 @@ TEST(Autopilot, GrassBesideTheVehicleIsCutFromARunUp) {
   ASSERT_GT(field->number, 0);
   h.StepSeconds(15);
   EXPECT_EQ(field->number, 0) << "the tufts beside the start are cut";
+}
+
+// How near the vehicle drives to a container comes from the container's trigger box: a
+// trigger made smaller or larger than the template's still has the bag sold there, and
+// the sale counted whole. (A reach fixed to the template's trigger counted the sale from
+// deep inside a large one, after the bag had gone: "sold 0 pieces".)
+TEST(Autopilot, AResizedContainerTriggerStillSellsTheWholeBag) {
+  struct Case {
+    const char* name;
+    float size;  // the trigger's edge along x and z (the template's: 6.4)
+  };
+  const Case cases[] = {{"the template's trigger", 6.4f}, {"a tighter one", 5.6f}, {"a large one", 16}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    AutopilotFlagForTest flag;
+    GameHarness h(1.0f / 30.0f, 3);
+    const nlohmann::json container = {{"template", "container"}, {"name", "Container"}, {"position", {0, 0, -14}}};
+    LoadSmallLevel(h.dataDir(), {0, 0, 8}, 4, 4, {}, {0, 0, 0}, 2, {container});
+    h.Step();
+    auto* pilot = h.world().FindFirst<Autopilot>();
+    auto* bin = h.world().FindFirst<Conteiner>();
+    ASSERT_TRUE(pilot && bin && UIManager::instance);
+    pilot->sellAtPieces = 10;
+    BoxCollider* trigger = nullptr;
+    for (BoxCollider* box : bin->Owner().GetAll<BoxCollider>())
+      if (box->isTrigger) trigger = box;
+    ASSERT_TRUE(trigger);
+    trigger->size = {k.size, trigger->size.y, k.size};
+    float inside = 0, beyond = 0;
+    ASSERT_TRUE(Autopilot::ContainerReach(*bin, &inside, &beyond));
+    EXPECT_FLOAT_EQ(inside, k.size / 2 - 0.3f);
+    EXPECT_GE(beyond, k.size / 2 * std::sqrt(2.0f));
+    for (int frame = 0; frame < 40 * 30 && !h.log().Contains("sold "); ++frame) h.Step();
+    ASSERT_TRUE(h.log().Contains("sold ")) << "the bag was taken to the container";
+    EXPECT_FALSE(h.log().Contains("sold nothing"));
+    EXPECT_FALSE(h.log().Contains("sold 0 pieces"));
+    EXPECT_FALSE(h.log().Contains("no progress"));
+    EXPECT_GT(UIManager::instance->countMoney, 0);
+  }
+}
+
+// The level's objects are known by one rule: taken once, hidden ones included, and a goal
+// only while it shows. A vegetable hidden when the level begins is not gone for; shown
+// later, it is cut on the way like any other.
+TEST(Autopilot, AnObjectHiddenAtTheStartIsAGoalOnceShown) {
+  AutopilotFlagForTest flag;
+  GameHarness h(1.0f / 30.0f, 3);
+  const nlohmann::json carrot = {
+      {"template", "carrot"}, {"name", "Carrot"}, {"active", false}, {"position", {5, 0, 8}}};
+  LoadSmallLevel(h.dataDir(), {0, 0, 10}, 8, 4, {}, {0, 0, 0}, 1000, {carrot});
+  h.Step();
+  SceneObject* vegetable = h.world().FindByPath("Carrot");
+  ASSERT_TRUE(vegetable);
+  ASSERT_FALSE(vegetable->ActiveInHierarchy());
+  h.StepSeconds(1.5f);
+  EXPECT_FALSE(h.log().Contains("cutting the carrot")) << "not while hidden";
+  vegetable->SetActive(true);
+  h.StepSeconds(1);
+  EXPECT_TRUE(h.log().Contains("cutting the carrot")) << "shown, it is within reach";
 }
 
 TEST(Autopilot, CountsAreWrittenInGroupsOfThree) {
