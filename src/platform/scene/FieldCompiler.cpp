@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/scene/AssetRegistry.h"
