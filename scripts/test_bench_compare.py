@@ -73,10 +73,13 @@ class NoiseRuleTest(unittest.TestCase):
                 agg("BM_R", "stddev", 1), agg("BM_R", "cv", 0.01)]
         run = [row("BM_T", 2000.0, unit="us"),
                row("BM_R", 900), row("BM_R", 900), agg("BM_R", "mean", 900), agg("BM_R", "median", 110),
-               agg("BM_R", "stddev", 800), agg("BM_R", "cv", 0.9)]
+               agg("BM_R", "stddev", 800), agg("BM_R", "cv", 0.02)]
         self.assertEqual(compare(base, run), [])
         run[4]["real_time"] = 200
         self.assertEqual([l.split(":")[0] for l in compare(base, run)], ["BM_R_median real_time"])
+        # Beyond the threshold but within three of the repetitions' spread: noise.
+        run[6]["real_time"] = 0.4
+        self.assertEqual(compare(base, run), [])
 
     def test_benchmarks_new_missing_and_failing(self):
         base = [row("BM_Old", 1), row("BM_Kept", 1)]
