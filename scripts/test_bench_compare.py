@@ -94,5 +94,12 @@ class NoiseRuleTest(unittest.TestCase):
         self.assertEqual(bc.compare(doc(*base), doc(row("BM_Kept", 1)), filtered), [])
 
 
+    def test_a_filtered_recording_replaces_only_its_benchmarks(self):
+        old = [row("BM_Loop", 1), agg("BM_Big", "median", 1), agg("BM_Big", "cv", 0.1), row("BM_Dense", 1)]
+        new = [agg("BM_Big", "median", 2)]
+        self.assertEqual([(r["name"], r["real_time"]) for r in bc.merged_rows(old, new)],
+                         [("BM_Loop", 1), ("BM_Dense", 1), ("BM_Big_median", 2)])
+
+
 if __name__ == "__main__":
     unittest.main()
