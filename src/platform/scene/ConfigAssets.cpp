@@ -1,6 +1,7 @@
 #include "platform/scene/ConfigAssets.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/scene/AssetCache.h"
 #include "platform/scene/AssetDir.h"

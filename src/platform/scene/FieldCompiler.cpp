@@ -1,6 +1,7 @@
 #include "platform/scene/FieldCompiler.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/scene/AssetRegistry.h"

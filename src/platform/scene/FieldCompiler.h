@@ -2,7 +2,7 @@
 // Reads the field values of one describable thing from a JSON object, checking each
 // against the kind its Describe() gives, and keeps them as a FieldRecord. Every fault is
 // reported once, naming where (file, object, component) and which field.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Reading data files as JSON, with messages fit for the file's author.
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

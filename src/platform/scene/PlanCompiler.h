@@ -12,7 +12,7 @@
 // copy of assets/templates/loot.json. All keys but "name" (or "template") are optional.
 // Field values are checked against stand-in instances made by the registered factories
 // (hence the constructor rule in Component.h).
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/core/Result.h"

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/JsonText.h"
 #include "platform/scene/PlanCompiler.h"
 

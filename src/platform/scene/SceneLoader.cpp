@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/Application.h"

@@ -5,7 +5,7 @@
 // "id" ("#3" by their position in the tree). A reference to an object outside what is
 // being written, a component of an unregistered type or an enum value without a name is
 // an error.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "platform/core/Result.h"

@@ -3,7 +3,7 @@
 // (loot pieces, effects, keys...). Read from assets/templates/NAME.json once, compiled
 // into a plan and cached, so that a spawn never reads the file again.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/core/Quaternion.h"

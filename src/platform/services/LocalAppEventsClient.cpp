@@ -1,5 +1,7 @@
 #include "platform/services/LocalAppEventsClient.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/World.h"
 #include "platform/services/ServiceClients.h"
 

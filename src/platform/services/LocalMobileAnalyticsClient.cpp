@@ -1,5 +1,7 @@
 #include "platform/services/LocalMobileAnalyticsClient.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/services/ServiceClients.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "platform/services/LocalNotificationService.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/storage/DataDir.h"
 #include "platform/services/ServiceClients.h"

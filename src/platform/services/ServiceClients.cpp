@@ -1,5 +1,7 @@
 #include "platform/services/ServiceClients.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/services/LocalAppEventsClient.h"
 #include "platform/services/LocalGameAnalyticsClient.h"

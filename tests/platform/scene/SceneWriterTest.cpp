@@ -1,6 +1,7 @@
 #include "platform/scene/SceneWriter.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Layers.h"
 #include "platform/scene/PlanCompiler.h"
