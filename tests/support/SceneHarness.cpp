@@ -7,7 +7,6 @@
 
 #include "platform/app/Systems.h"
 #include "platform/core/Application.h"
-#include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/storage/DataDir.h"
@@ -32,14 +31,13 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-SceneHarness::SceneHarness(float frameTime, uint64_t seed) : frameTime_(frameTime) {
+SceneHarness::SceneHarness(float frameTime, uint64_t seed)
+    : runtime_(std::make_unique<Runtime>()), frameTime_(frameTime) {
   dataDir_ = UniqueTemp("mowfield-harness-");
   DataDir::Override(dataDir_);
-  Preferences::Reload();
   Random::Seed(seed);
   Log::SetEcho(false);
   Systems::RegisterComponents();
-  Input::Reset();
   log_ = std::make_unique<LogCapture>();
   Open();
 }
@@ -48,16 +46,12 @@ SceneHarness::~SceneHarness() {
   world_.reset();
   log_.reset();
   Log::SetEcho(true);
-  Preferences::Reload();
-  DataDir::ClearOverride();
+  runtime_.reset();
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }
 
 void SceneHarness::Open() {
-  Time::Reset();
-  Application::ResetQuit();
-  Application::SetHeadless(true);
   world_ = std::make_unique<World>();
   world_->MakeCurrent();
   Systems::Install(*world_);
@@ -78,7 +72,11 @@ void SceneHarness::Shutdown() {
 
 void SceneHarness::Restart() {
   Shutdown();
+  // The rest of the Runtime (registrations, the data directory, what the test set up)
+  // stays, as it does for a test that stands in for two runs of the game.
   Preferences::Reload();
+  Time::Reset();
+  Application::ResetQuit();
   Open();
 }
 
