@@ -354,7 +354,6 @@ TEST(UIManagerStart, RestartShowsTheSavedBalanceAndLevelsWithoutRaisingTheVehicl
 // The level's own HUD and vehicle, from their templates: the vehicle's models, blade
 // sets, blade animator and cutting volume as a level has them.
 TEST(UIManagerStart, AfterARestartTheVehicleShowsDrivesAndCutsAtTheSavedLevelsWithoutPurchaseEffects) {
-  Screen::SetSize(1280, 720);
   GameHarness h;
   const int bought[6] = {2, 1, 3, 2, 4, 3};  // mower, engine, blade count, blade strength, speed, size
   auto spawn = [&](const char* name) -> SceneObject& {
@@ -544,7 +543,6 @@ TEST(UIManagerHud, CollectionPositionIsTheButtonsPivotInScreenPixels) {
   Screen::SetSize(720, 1280);
   Vector3 q = hud.ui->GetPosCollection();
   EXPECT_NEAR(q.x, 720 - 20 * hud.ui->Get<ui::Canvas>()->ScaleFactor(), 1e-3) << "follows the screen";
-  Screen::SetSize(1280, 720);
 }
 
 TEST(UIManagerHud, FaderGoesToTheAskedAlpha) {

@@ -24,8 +24,6 @@ struct StickScene {
     r.anchorMax = {1, 0.5f};
     return o.Add<ui::Joystick>();
   }();
-  StickScene() { Input::Reset(); }
-  ~StickScene() { Input::Reset(); }
   void Pointer(Vector2 at, bool held) {
     Input::SetPointer(at, held);
     h.Step();
