@@ -56,7 +56,7 @@ struct Hud {
     canvas.referenceResolution = {1280, 720};
     root.Add<AudioSource>().SetClip(ClipLibrary::Get("button_click"));
     ui = &root.Add<UIManager>();
-    ui->upgraderConfig.value = SmallConfig();
+    ui->upgraderConfig.value = prices;
 
     SceneObject& balance = Child(root, "Balance");
     ui->countMoneyTxt = &Child(balance, "Amount").Add<ui::Text>();
@@ -135,6 +135,7 @@ struct Hud {
   SceneObject& BalanceHolder() const { return *ui->countMoneyTxt->Owner().Parent(); }
 
   GameHarness& h;
+  std::shared_ptr<UpgradeConfig> prices = SmallConfig();  // the menu's own copy, free to change
   Character* vehicle = nullptr;
   UIManager* ui = nullptr;
   ui::Button* buy[6] = {};
@@ -284,11 +285,11 @@ TEST(UIManagerMenu, PurchasesTakeThePriceRaiseTheLevelAndTellTheVehicle) {
 TEST(UIManagerMenu, PriceTextsArePlainOrMaxAndEveryPressRefreshesThem) {
   GameHarness h;
   Hud hud(h);
-  hud.ui->upgraderConfig.value->coastBigMower = {2500000, 0};
+  hud.prices->coastBigMower = {2500000, 0};
   hud.Start();
   EXPECT_EQ(hud.Price(5), "2500000") << "no K/M/B in the menu";
   EXPECT_EQ(hud.Price(0), "10");
-  hud.ui->upgraderConfig.value->coastTrimmer = {0, 0, 0};
+  hud.prices->coastTrimmer = {0, 0, 0};
   for (int bad : {-1, 6}) {
     hud.ui->OnBtnUpgrade(bad);
     EXPECT_EQ(hud.Price(0), "MAX") << "index " << bad << " still refreshes the menu";

@@ -112,8 +112,9 @@ TEST(Autopilot, TheCheapestLineIsTheLowestPriceStillForSale) {
   GameHarness h;
   auto& ui = h.MakeWith<UIManager>("UI");
   ui.SetEnabled(false);
-  ui.upgraderConfig.value = std::make_shared<UpgradeConfig>();
-  UpgradeConfig& c = *ui.upgraderConfig.value;
+  auto prices = std::make_shared<UpgradeConfig>();
+  ui.upgraderConfig.value = prices;
+  UpgradeConfig& c = *prices;
   c.coastTrimmer = {60, 100, 0};
   c.coasEngine = {80, 200, 0};
   c.coastCountBlades = {50, 100, 0};
