@@ -5,15 +5,14 @@
 namespace platform {
 
 namespace {
-// The only process-wide state left besides the process's own Runtime: which one is current.
-Runtime* gCurrent = nullptr;
 size_t gSlotCount = 0;
+uint64_t gSerialCount = 0;
 }  // namespace
 
-Runtime::Runtime() : previous_(gCurrent) { gCurrent = this; }
+Runtime::Runtime() : previous_(current_), serial_(NewSerial()) { current_ = this; }
 
 Runtime::~Runtime() {
-  assert(gCurrent == this && "Runtimes end in the reverse order of their making");
+  assert(current_ == this && "Runtimes end in the reverse order of their making");
   // Still current while its states go: their destructors may reach for other states,
   // which are made again here if they were already gone, and go in the next round.
   while (!order_.empty()) {
@@ -21,17 +20,19 @@ Runtime::~Runtime() {
     order_.pop_back();
     Slot slot = slots_[index];
     slots_[index] = {};
+    serial_ = NewSerial();  // what was remembered of this state is forgotten
     slot.destroy(slot.state);
   }
-  gCurrent = previous_;
+  current_ = previous_;
 }
 
-Runtime& Runtime::Current() {
-  if (gCurrent) return *gCurrent;
+Runtime& Runtime::Process() {
   // Never destroyed: destructors of other statics may still reach for it on the way out.
   static Runtime* process = new Runtime();
   return *process;
 }
+
+uint64_t Runtime::NewSerial() { return ++gSerialCount; }
 
 void Runtime::ReleaseGraphics() {
   // A copy: a state may ask for others while it lets go, and those join the list.

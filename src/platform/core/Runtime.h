@@ -15,6 +15,7 @@
 // A state struct with a `void ReleaseGraphics()` member is called by ReleaseGraphics():
 // that is where a cache of GPU-backed resources lets them go when the GL context is lost.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -27,15 +28,23 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   // The newest live Runtime, else the process's own.
-  static Runtime& Current();
+  static Runtime& Current() { return current_ ? *current_ : Process(); }
 
   // This Runtime's T, default-constructed on first use. The reference stays valid until
   // the Runtime is destroyed.
   template <class T>
   T& Get() {
-    const size_t index = SlotIndex<T>();
-    if (index < slots_.size() && slots_[index].state) return *static_cast<T*>(slots_[index].state);
-    return Make<T>(index);
+    // The handle table and the clock are asked for on every Ref and every frame: the
+    // last answer per type is remembered, under the asking Runtime's serial (a serial is
+    // never reused, and a Runtime takes a new one before each state it ends).
+    struct Last {
+      uint64_t serial = 0;
+      T* state = nullptr;
+    };
+    static constinit Last last;
+    if (last.serial == serial_) return *last.state;
+    last = {serial_, &Find<T>()};
+    return *last.state;
   }
 
   // Every state that holds GPU resources drops them (the context that made them is gone
@@ -49,7 +58,15 @@ class Runtime {
     void (*releaseGraphics)(void*) = nullptr;
   };
 
+  static Runtime& Process();
+  static uint64_t NewSerial();
   static size_t NewSlotIndex();
+  template <class T>
+  T& Find() {
+    const size_t index = SlotIndex<T>();
+    if (index < slots_.size() && slots_[index].state) return *static_cast<T*>(slots_[index].state);
+    return Make<T>(index);
+  }
   template <class T>
   static size_t SlotIndex() {
     static const size_t index = NewSlotIndex();
@@ -68,9 +85,12 @@ class Runtime {
   }
   void File(size_t index, Slot slot);
 
+  static inline Runtime* current_ = nullptr;
+
   std::vector<Slot> slots_;    // by slot index
   std::vector<size_t> order_;  // slot indices in the order their states were made
   Runtime* previous_;
+  uint64_t serial_;
 };
 
 }  // namespace platform
