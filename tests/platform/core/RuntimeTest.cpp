@@ -51,6 +51,29 @@ TEST(Runtime, EachHoldsItsOwnStatesAndEndsThemNewestFirst) {
   EXPECT_EQ(outer.Get<Counter>().value, 7) << "the outer one's state is untouched by the inner one";
 }
 
+// A state whose destructor reaches for one that has already ended gets a new one, which
+// ends in turn; never the one that was freed.
+struct Later {
+  int value = 0;
+  ~Later() { gEnded.push_back("Later " + std::to_string(value)); }
+};
+struct Earlier {
+  ~Earlier() {
+    Runtime::Current().Get<Later>().value = 2;
+    gEnded.push_back("Earlier");
+  }
+};
+
+TEST(Runtime, AStateEndedBeforeAnotherThatNeedsItIsMadeAgainAndEndsToo) {
+  gEnded.clear();
+  {
+    Runtime runtime;
+    runtime.Get<Earlier>();
+    runtime.Get<Later>().value = 1;
+  }
+  EXPECT_EQ(gEnded, (std::vector<std::string>{"Later 1", "Earlier", "Later 2"}));
+}
+
 TEST(Runtime, ReleaseGraphicsReachesOnlyTheStatesThatHoldGraphics) {
   Runtime runtime;
   runtime.Get<Counter>();
