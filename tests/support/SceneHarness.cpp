@@ -31,8 +31,7 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-SceneHarness::SceneHarness(float frameTime, uint64_t seed)
-    : runtime_(std::make_unique<Runtime>()), frameTime_(frameTime) {
+SceneHarness::SceneHarness(float frameTime, uint64_t seed) : frameTime_(frameTime) {
   dataDir_ = UniqueTemp("mowfield-harness-");
   DataDir::Override(dataDir_);
   Random::Seed(seed);
@@ -43,10 +42,9 @@ SceneHarness::SceneHarness(float frameTime, uint64_t seed)
 }
 
 SceneHarness::~SceneHarness() {
+  // The last objects save as they go, into the directory that is removed next; the log
+  // capture and then the Runtime go after this, as members.
   world_.reset();
-  log_.reset();
-  Log::SetEcho(true);
-  runtime_.reset();
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }

@@ -48,7 +48,9 @@ class SceneHarness {
  private:
   void Open();
 
-  std::unique_ptr<Runtime> runtime_;  // first made, last gone
+  // Every piece of platform state the test touches; made first and gone last, it is the
+  // whole reset between tests.
+  Runtime runtime_;
   float frameTime_;
   std::filesystem::path dataDir_;
   std::unique_ptr<LogCapture> log_;
