@@ -25,6 +25,5 @@ int main(int argc, char** argv) {
   auto& options = std::get<platform::Options>(parsed);
   if (std::ranges::find(options.gameFlags, Autopilot::kFlag) != options.gameFlags.end())
     options.headlessSeconds = Autopilot::kHeadlessSeconds;
-  GameRegistration::RegisterAll();
-  return platform::Engine::Run(options);
+  return platform::Engine::Run(options, GameRegistration::RegisterAll);
 }

@@ -34,7 +34,7 @@ class UIManager : public platform::Behaviour {
   platform::Ref<platform::SceneObject> boostText;
   platform::Ref<platform::ParticleSystem> ps_Boost;
   platform::Ref<ProgressLevel> levelProgress;
-  platform::AssetRef<UpgradeConfig> upgraderConfig;
+  platform::AssetRef<const UpgradeConfig> upgraderConfig;
   platform::Ref<platform::ui::Slider> profressTrimmer;
   platform::Ref<platform::ui::Text> coastTrimmer;
   platform::Ref<platform::ui::Slider> profressEngine;

@@ -35,7 +35,7 @@ class Character : public platform::Behaviour {
   float turnSmoothTime = 0.1f;
   float speed = 1;
   platform::Ref<platform::ParticleSystem> ps_Booster;
-  platform::AssetRef<CharacterConfig> config;
+  platform::AssetRef<const CharacterConfig> config;
   std::vector<platform::Ref<platform::SceneObject>> engines;
   std::vector<platform::Ref<platform::SceneObject>> blades;
   std::vector<platform::Ref<platform::SceneObject>> mowers;

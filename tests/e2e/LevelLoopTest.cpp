@@ -155,8 +155,8 @@ void ExpectSaved(GameHarness& h, const LevelRun& run, const std::vector<int>& fo
 }
 
 TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrongerGrass) {
-  AutopilotFlag flag;
   GameHarness h(kLoopFrame, 5);
+  AutopilotFlag flag;
   const int levels = SceneList::Count() - 1;
   ASSERT_GE(levels, 2);
 

@@ -25,7 +25,8 @@ inline constexpr float kLoopFrame = 1.0f / 30.0f;
 
 inline int Pref(const char* key) { return Preferences::GetInt(key, -1000); }
 
-// Every vehicle of the run drives itself, as with --autopilot on the command line.
+// Every vehicle of the run drives itself, as with --autopilot on the command line. Made
+// after the harness: the flag belongs to the harness's Runtime.
 struct AutopilotFlag {
   AutopilotFlag() { Application::SetGameFlags({Autopilot::kFlag}); }
   ~AutopilotFlag() { Application::SetGameFlags({}); }

@@ -57,8 +57,8 @@ void ExpectSameFields(const Progress& before, const Progress& after) {
 }
 
 TEST(QuitAndRestart, MoneyUpgradesVehicleKeyCollectionAndEveryFieldComeBackExactly) {
-  std::optional<AutopilotFlag> autopilot(std::in_place);
   GameHarness h(kLoopFrame, 7);
+  std::optional<AutopilotFlag> autopilot(std::in_place);
   ASSERT_EQ(StartGame(h), 1);
   const Progress fresh = ReadProgress(h.world());
   ASSERT_FALSE(fresh.collection.inLevel.empty()) << "the first level holds collectibles";

@@ -56,10 +56,7 @@ class AdsTest : public ::testing::Test {
     Ads::ResetForTests();
     Online(true);
   }
-  ~AdsTest() override {
-    Ads::ResetForTests();
-    NetworkReachability::SetInterfaceSource({});
-  }
+  ~AdsTest() override { Ads::ResetForTests(); }
   static void Online(bool online) {
     NetworkReachability::SetInterfaceSource([online] {
       return std::vector<NetworkInterface>{{"lo", true, true, true}, {"wlan0", online, false, true}};

@@ -39,11 +39,7 @@ std::vector<json> Lines(GameHarness& h, const std::string& service) {
 
 class AnalyticsTest : public ::testing::Test {
  protected:
-  AnalyticsTest() {
-    ServiceClients::Reset();
-    UseBuild();
-  }
-  ~AnalyticsTest() override { ServiceClients::Reset(); }
+  AnalyticsTest() { UseBuild(); }
 
   void UseBuild() {
     // Index 3 is the level under test; the start-up scene holds the reporter.

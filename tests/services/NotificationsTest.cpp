@@ -25,11 +25,9 @@ using Clock = std::chrono::system_clock;
 class NotificationsTest : public ::testing::Test {
  protected:
   NotificationsTest() {
-    ServiceClients::Reset();
     ServiceClients::SetNotifications(service);
     ServiceClients::SetClock([this] { return now; });
   }
-  ~NotificationsTest() override { ServiceClients::Reset(); }
 
   NotificationsController& Controller() {
     auto& c = h.MakeWith<NotificationsController>("Notifications");

@@ -7,7 +7,6 @@
 
 #include "platform/app/Systems.h"
 #include "platform/core/Application.h"
-#include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/storage/DataDir.h"
@@ -35,29 +34,22 @@ TempDir::~TempDir() {
 SceneHarness::SceneHarness(float frameTime, uint64_t seed) : frameTime_(frameTime) {
   dataDir_ = UniqueTemp("mowfield-harness-");
   DataDir::Override(dataDir_);
-  Preferences::Reload();
   Random::Seed(seed);
   Log::SetEcho(false);
   Systems::RegisterComponents();
-  Input::Reset();
   log_ = std::make_unique<LogCapture>();
   Open();
 }
 
 SceneHarness::~SceneHarness() {
+  // The last objects save as they go, into the directory that is removed next; the log
+  // capture and then the Runtime go after this, as members.
   world_.reset();
-  log_.reset();
-  Log::SetEcho(true);
-  Preferences::Reload();
-  DataDir::ClearOverride();
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }
 
 void SceneHarness::Open() {
-  Time::Reset();
-  Application::ResetQuit();
-  Application::SetHeadless(true);
   world_ = std::make_unique<World>();
   world_->MakeCurrent();
   Systems::Install(*world_);
@@ -78,7 +70,11 @@ void SceneHarness::Shutdown() {
 
 void SceneHarness::Restart() {
   Shutdown();
+  // The rest of the Runtime (registrations, the data directory, what the test set up)
+  // stays, as it does for a test that stands in for two runs of the game.
   Preferences::Reload();
+  Time::Reset();
+  Application::ResetQuit();
   Open();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// Headless scene fixture for tests: a fresh world with the platform's systems, a private
-// data directory, a captured log and a fixed frame time. Build objects in code (or load
-// scene files), step frames or seconds, and read logs, files and preferences.
+// Headless scene fixture for tests: a Runtime of its own (so nothing of an earlier test's
+// platform state is seen, and nothing of this one's outlives it), a fresh world with the
+// platform's systems, a private data directory, a captured log and a fixed frame time.
+// Build objects in code (or load scene files), step frames or seconds, and read logs,
+// files and preferences.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/World.h"
 
 namespace platform::testing {
@@ -45,6 +48,9 @@ class SceneHarness {
  private:
   void Open();
 
+  // Every piece of platform state the test touches; made first and gone last, it is the
+  // whole reset between tests.
+  Runtime runtime_;
   float frameTime_;
   std::filesystem::path dataDir_;
   std::unique_ptr<LogCapture> log_;

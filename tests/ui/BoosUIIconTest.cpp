@@ -126,7 +126,6 @@ TEST(BoosUIIcon, SlidesTakeHalfASecondAndTheHiddenPanelIsOffScreen) {
 }
 
 TEST(BoosUIIcon, TheBoostHudTemplateGivesTheManagerItsPanel) {
-  Screen::SetSize(1280, 720);
   GameHarness h;
   auto tpl = Template::Load("hud");
   ASSERT_TRUE(tpl) << tpl.Error();

@@ -93,7 +93,6 @@ TEST(BoostScript, EachShowingFadesTheThreeImagesInTurnAndHidesTheBanner) {
 }
 
 TEST(BoostScript, TheBoostHudTemplateBannerRestsHiddenAndPlaysWhenShown) {
-  Screen::SetSize(1280, 720);
   GameHarness h(kFrame);
   auto tpl = Template::Load("boost_hud");
   ASSERT_TRUE(tpl) << tpl.Error();

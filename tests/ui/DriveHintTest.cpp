@@ -29,7 +29,6 @@ struct Hud {
 };
 
 TEST(DriveHint, ShowsOnTheFirstStartUntilThePlayerDrivesThenFadesAndStaysGone) {
-  Screen::SetSize(1280, 720);
   GameHarness h;
   {
     Hud hud(h);
@@ -61,8 +60,8 @@ TEST(DriveHint, ShowsOnTheFirstStartUntilThePlayerDrivesThenFadesAndStaysGone) {
 
 TEST(DriveHint, TheHintTakesNoPressesSoTheStickUnderItWorks) {
   for (auto [w, hgt] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
-    Screen::SetSize(w, hgt);
     GameHarness h;
+    Screen::SetSize(w, hgt);
     Hud hud(h);
     h.StepSeconds(2.5f);  // the fader is out
     auto* ui = ui::UiSystem::Of(h.world());
@@ -71,7 +70,6 @@ TEST(DriveHint, TheHintTakesNoPressesSoTheStickUnderItWorks) {
       EXPECT_EQ(ui->HitTest({b.x + b.width / 2, b.y + b.height / 2}), &hud.stick()) << part << " at " << w << "x" << hgt;
     }
   }
-  Screen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -23,14 +23,12 @@ namespace {
 
 struct HudScene {
   HudScene() {
-    Screen::SetSize(1280, 720);
     auto tpl = Template::Load("hud");
     EXPECT_TRUE(tpl) << tpl.Error();
     root = &Spawn(*tpl.Value(), h.world());
     h.Step();
     ui = root->Get<UIManager>();
   }
-  ~HudScene() { Screen::SetSize(1280, 720); }
   SceneObject& Find(const std::string& path) {
     SceneObject* o = h.world().FindByPath(path);
     EXPECT_TRUE(o) << path;

@@ -38,7 +38,6 @@ ui::Button& ButtonAt(World& world, const std::string& path) {
 }
 
 TEST(SettingsPanel, ChoicesApplyAtOnceArePersistedAndComeBackAtTheNextStart) {
-  Screen::SetSize(1280, 720);
   GameHarness h;
   SpawnHud(h.world());
   h.Step();
@@ -116,8 +115,8 @@ TEST(SettingsPanel, StoredValuesOutsideTheChoicesChangeNothing) {
 }
 
 TEST(SettingsPanel, ATouchOnTheGearOpensThePanelAndTheStickBehindItDoesNotMove) {
-  Screen::SetSize(720, 1280);
   GameHarness h;
+  Screen::SetSize(720, 1280);
   SpawnHud(h.world());
   h.StepSeconds(2.5f);  // the fader has gone and no longer takes presses
   auto* ui = ui::UiSystem::Of(h.world());
@@ -144,7 +143,6 @@ TEST(SettingsPanel, ATouchOnTheGearOpensThePanelAndTheStickBehindItDoesNotMove) 
   h.Step();
   EXPECT_FALSE(h.world().FindByPath("HUD/Menu/Settings Panel")->ActiveSelf());
   EXPECT_FALSE(h.world().FindByPath("HUD/Menu/Joystick")->Get<ui::Joystick>()->IsDragging());
-  Screen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ struct Hud {
     canvas.referenceResolution = {1280, 720};
     root.Add<AudioSource>().SetClip(ClipLibrary::Get("button_click"));
     ui = &root.Add<UIManager>();
-    ui->upgraderConfig.value = SmallConfig();
+    ui->upgraderConfig.value = prices;
 
     SceneObject& balance = Child(root, "Balance");
     ui->countMoneyTxt = &Child(balance, "Amount").Add<ui::Text>();
@@ -135,6 +135,7 @@ struct Hud {
   SceneObject& BalanceHolder() const { return *ui->countMoneyTxt->Owner().Parent(); }
 
   GameHarness& h;
+  std::shared_ptr<UpgradeConfig> prices = SmallConfig();  // the menu's own copy, free to change
   Character* vehicle = nullptr;
   UIManager* ui = nullptr;
   ui::Button* buy[6] = {};
@@ -284,11 +285,11 @@ TEST(UIManagerMenu, PurchasesTakeThePriceRaiseTheLevelAndTellTheVehicle) {
 TEST(UIManagerMenu, PriceTextsArePlainOrMaxAndEveryPressRefreshesThem) {
   GameHarness h;
   Hud hud(h);
-  hud.ui->upgraderConfig.value->coastBigMower = {2500000, 0};
+  hud.prices->coastBigMower = {2500000, 0};
   hud.Start();
   EXPECT_EQ(hud.Price(5), "2500000") << "no K/M/B in the menu";
   EXPECT_EQ(hud.Price(0), "10");
-  hud.ui->upgraderConfig.value->coastTrimmer = {0, 0, 0};
+  hud.prices->coastTrimmer = {0, 0, 0};
   for (int bad : {-1, 6}) {
     hud.ui->OnBtnUpgrade(bad);
     EXPECT_EQ(hud.Price(0), "MAX") << "index " << bad << " still refreshes the menu";
@@ -354,7 +355,6 @@ TEST(UIManagerStart, RestartShowsTheSavedBalanceAndLevelsWithoutRaisingTheVehicl
 // The level's own HUD and vehicle, from their templates: the vehicle's models, blade
 // sets, blade animator and cutting volume as a level has them.
 TEST(UIManagerStart, AfterARestartTheVehicleShowsDrivesAndCutsAtTheSavedLevelsWithoutPurchaseEffects) {
-  Screen::SetSize(1280, 720);
   GameHarness h;
   const int bought[6] = {2, 1, 3, 2, 4, 3};  // mower, engine, blade count, blade strength, speed, size
   auto spawn = [&](const char* name) -> SceneObject& {
@@ -544,7 +544,6 @@ TEST(UIManagerHud, CollectionPositionIsTheButtonsPivotInScreenPixels) {
   Screen::SetSize(720, 1280);
   Vector3 q = hud.ui->GetPosCollection();
   EXPECT_NEAR(q.x, 720 - 20 * hud.ui->Get<ui::Canvas>()->ScaleFactor(), 1e-3) << "follows the screen";
-  Screen::SetSize(1280, 720);
 }
 
 TEST(UIManagerHud, FaderGoesToTheAskedAlpha) {

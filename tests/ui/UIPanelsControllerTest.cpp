@@ -79,10 +79,8 @@ TEST(UIPanelsController, ClickSoundPlaysOnlyWithAClipAndComplainsOnlyWithoutASou
 TEST(UIPanelsController, QuitAppAsksTheApplicationToQuit) {
   GameHarness h;
   PanelsScene s(h);
-  Application::ResetQuit();
   s.c->QuitApp();
   EXPECT_TRUE(Application::QuitRequested());
-  Application::ResetQuit();
 }
 
 }  // namespace

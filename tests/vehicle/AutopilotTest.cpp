@@ -29,7 +29,8 @@
 namespace platform::testing {
 namespace {
 
-// Every autopilot of the run engages, as with the command-line flag.
+// Every autopilot of the run engages, as with the command-line flag (made after the
+// harness, whose Runtime holds the flag).
 struct AutopilotFlagForTest {
   AutopilotFlagForTest() { Application::SetGameFlags({Autopilot::kFlag}); }
   ~AutopilotFlagForTest() { Application::SetGameFlags({}); }
@@ -113,8 +114,9 @@ TEST(Autopilot, TheCheapestLineIsTheLowestPriceStillForSale) {
   GameHarness h;
   auto& ui = h.MakeWith<UIManager>("UI");
   ui.SetEnabled(false);
-  ui.upgraderConfig.value = std::make_shared<UpgradeConfig>();
-  UpgradeConfig& c = *ui.upgraderConfig.value;
+  auto prices = std::make_shared<UpgradeConfig>();
+  ui.upgraderConfig.value = prices;
+  UpgradeConfig& c = *prices;
   c.coastTrimmer = {60, 100, 0};
   c.coasEngine = {80, 200, 0};
   c.coastCountBlades = {50, 100, 0};
@@ -295,8 +297,8 @@ TEST(Autopilot, TheHeadingTurnsAsLittleAsClearsTheWay) {
 // A fence stands square across the way to the only grass: the vehicle drives round it
 // (pushed straight at it, the body stopped dead there) and mows.
 TEST(Autopilot, AFenceOnTheWayIsDrivenRound) {
-  AutopilotFlagForTest flag;
   GameHarness h(1.0f / 30.0f, 3);
+  AutopilotFlagForTest flag;
   LoadSmallLevel(h.dataDir(), {0, 0, 10}, 4, 4, {{0, 5, 7, 0.3f}}, {0, 0, 0});
   h.Step();
   auto* field = h.world().FindFirst<GrassDrawer>();
@@ -311,8 +313,8 @@ TEST(Autopilot, AFenceOnTheWayIsDrivenRound) {
 // and what it was after, and goes for another spot; without the watchdog it pushed on
 // in silence for good.
 TEST(Autopilot, TheWatchdogGivesUpAGoalWalledOff) {
-  AutopilotFlagForTest flag;
   GameHarness h(1.0f / 30.0f, 3);
+  AutopilotFlagForTest flag;
   LoadSmallLevel(h.dataDir(), {0, 0, 10}, 4, 4,
                  {{0, 6, 8.3f, 0.3f}, {0, 14, 8.3f, 0.3f}, {-4, 10, 0.3f, 8.3f}, {4, 10, 0.3f, 8.3f}}, {0, 0, 0});
   h.Step();
@@ -341,8 +343,8 @@ TEST(Autopilot, TheWatchdogGivesUpAGoalWalledOff) {
 // The last tufts of a field lie beside the vehicle, not ahead of its cutter: it backs off
 // for a run-up and cuts them, rather than circling over them for good.
 TEST(Autopilot, GrassBesideTheVehicleIsCutFromARunUp) {
-  AutopilotFlagForTest flag;
   GameHarness h(1.0f / 30.0f, 3);
+  AutopilotFlagForTest flag;
   LoadSmallLevel(h.dataDir(), {1.2f, 0, -0.6f}, 1, 3, {}, {0, 0, 0});
   h.Step();
   auto* field = h.world().FindFirst<GrassDrawer>();

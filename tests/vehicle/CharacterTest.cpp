@@ -29,6 +29,7 @@ struct Rig {
   ui::Joystick* stick = nullptr;
   AudioSource* motor = nullptr;
   Animator* anim = nullptr;
+  std::shared_ptr<CharacterConfig> tuning;  // the vehicle's own copy, free to change
 };
 
 // Grass cut under the vehicle every frame for `seconds`.
@@ -56,7 +57,8 @@ Rig MakeVehicle(GameHarness& h, float cameraYaw = 0, bool start = true) {
   rig.motor->SetVolume(0.1f);
   rig.anim = &v.Add<Animator>();
   auto& c = v.Add<Character>();
-  c.config.value = std::make_shared<CharacterConfig>();
+  rig.tuning = std::make_shared<CharacterConfig>();
+  c.config.value = rig.tuning;
   c.joystick = &stick;
   c.anim = rig.anim;
   c.cutSize = 1.5f;
@@ -79,8 +81,8 @@ TEST(CharacterStart, FirstFrameSizesTheCuttingVolumeAndSetsTheBaseTuning) {
   Rig rig = MakeVehicle(h, 0, false);
   rig.character->cutSize = 0.8f;
   rig.character->cutSizeAddValue = 1.5f;
-  rig.character->config->baseSpeed = 7;
-  rig.character->config->baseTurnSmoothTime = 0.3f;
+  rig.tuning->baseSpeed = 7;
+  rig.tuning->baseTurnSmoothTime = 0.3f;
   rig.cutter->Owner().SetLocalPosition({0, 0, 0});  // wherever it was moved, it starts at its start position
   h.Step();
   EXPECT_FLOAT_EQ(rig.cutter->cutSize, 1.2f);

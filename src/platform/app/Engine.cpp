@@ -14,6 +14,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
@@ -126,7 +127,9 @@ int RunWindowed(World& world, RenderSystem& render, const Options& options) {
 
 }  // namespace
 
-int Engine::Run(const Options& requested) {
+int Engine::Run(const Options& requested, const std::function<void()>& registerGame) {
+  // Everything the platform keeps for this run lives here and goes with it.
+  Runtime runtime;
   Options options = requested;
   if (options.dataDir) DataDir::Override(*options.dataDir);
   if (options.seed) Random::Seed(*options.seed);
@@ -155,6 +158,7 @@ int Engine::Run(const Options& requested) {
   // The window opens at the screen's size; headless runs lay the interface out for it too.
   Screen::SetSize(options.windowWidth, options.windowHeight);
   Systems::RegisterComponents();
+  if (registerGame) registerGame();
   World world;
   world.MakeCurrent();
   Systems::Install(world);

@@ -1,5 +1,5 @@
 #pragma once
-// The clips by name: each synthesized on first request and kept for the process, so every
+// The clips by name: each synthesized on first request and kept for the Runtime, so every
 // source playing "horn" shares one clip (and one uploaded device buffer).
 #include <memory>
 #include <string>

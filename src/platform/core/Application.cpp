@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
@@ -13,10 +15,7 @@ struct AppState {
   bool headless = true;
   std::vector<std::string> gameFlags;
 };
-AppState& State() {
-  static AppState s;
-  return s;
-}
+AppState& State() { return Runtime::Current().Get<AppState>(); }
 }  // namespace
 
 const std::string& Application::Identifier() { return State().identifier; }

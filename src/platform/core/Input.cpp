@@ -1,5 +1,7 @@
 #include "platform/core/Input.h"
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
@@ -12,15 +14,13 @@ struct State {
   uint64_t lastSequence = 0;
   int width = 1280, height = 720;
 };
-State& S() {
-  static State s;
-  return s;
-}
-// Outside the state that Reset clears: counts only ever grow.
-std::unordered_map<std::string, uint64_t>& Presses() {
-  static std::unordered_map<std::string, uint64_t> presses;
-  return presses;
-}
+struct InputState {
+  State s;
+  // Outside the state that Reset clears: counts only ever grow.
+  std::unordered_map<std::string, uint64_t> presses;
+};
+State& S() { return Runtime::Current().Get<InputState>().s; }
+std::unordered_map<std::string, uint64_t>& Presses() { return Runtime::Current().Get<InputState>().presses; }
 }  // namespace
 
 bool Input::KeyHeld(const std::string& key) { return S().held.contains(key); }

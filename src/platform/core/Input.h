@@ -25,7 +25,7 @@ struct Touch {
 // One change of the pointer's button, where it happened. A tap shorter than a frame is a
 // press and a release in the same frame: the held state alone would never show it.
 struct PointerEvent {
-  uint64_t sequence;  // grows by one with every event and never starts again, not even at Reset
+  uint64_t sequence;  // grows by one with every event and never starts again in a Runtime, not even at Reset
   Vector2 position;
   bool down;
 };
@@ -36,7 +36,7 @@ class Input {
   // "escape", "return", "tab", "f1".
   static bool KeyHeld(const std::string& key);
   static bool KeyPressed(const std::string& key);  // went down this frame
-  // How often the key has gone down since the program started (Reset keeps the count): a
+  // How often the key has gone down since the Runtime started (Reset keeps the count): a
   // reader that compares it frame to frame sees a press even when the key went up again
   // within the same frame.
   static uint64_t KeyPresses(const std::string& key);

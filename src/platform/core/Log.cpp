@@ -4,14 +4,21 @@
 #include <string>
 
 #include "platform/core/FileHandle.h"
+#include "platform/core/Runtime.h"
 
 namespace platform {
 
 namespace {
+// The process's own outputs, whichever Runtime writes to them: a capture is scoped by
+// its owner, and the file is never destroyed (a destructor of some other static may
+// still log on the way out).
 LogCapture* gCapture = nullptr;
-// Never destroyed: a destructor of some other static may still log on the way out.
 FileHandle& gFile = *new FileHandle();
-bool gEcho = true;
+// Whether a run echoes to stderr is the run's own choice.
+struct Echo {
+  bool on = true;
+};
+bool& EchoOn() { return Runtime::Current().Get<Echo>().on; }
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -19,7 +26,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   const char* prefix = level == LogLevel::Error ? "error: " : "";
-  if (gEcho) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+  if (EchoOn()) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
   if (gFile.IsOpen()) {
     // One write a line, unbuffered: a crash loses no line that was logged before it.
     std::string line = prefix;
@@ -44,7 +51,7 @@ Result<void> Log::OpenFile(const std::filesystem::path& path) {
 
 void Log::CloseFile() { gFile = FileHandle(); }
 
-void Log::SetEcho(bool echo) { gEcho = echo; }
+void Log::SetEcho(bool echo) { EchoOn() = echo; }
 
 LogCapture::LogCapture() : previous_(gCapture) { gCapture = this; }
 LogCapture::~LogCapture() { gCapture = previous_; }

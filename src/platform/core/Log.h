@@ -30,7 +30,8 @@ class Log {
   // names it. Never blocks.
   static Result<void> OpenFile(const std::filesystem::path& path);
   static void CloseFile();
-  // Stderr echo can be turned off (tests keep the console quiet).
+  // Stderr echo can be turned off (tests keep the console quiet); it is on again in the
+  // next Runtime.
   static void SetEcho(bool echo);
 };
 

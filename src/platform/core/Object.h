@@ -21,7 +21,7 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   ObjectId Id() const { return id_; }
-  // Creation order within the process: unlike slot indices, which depend on what was freed
+  // Creation order within the Runtime: unlike slot indices, which depend on what was freed
   // before, it orders objects the same way on every run of the same scene.
   uint64_t Serial() const { return serial_; }
   // Destroy() was called on it (or on an ancestor): it is on its way out this frame.

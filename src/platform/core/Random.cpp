@@ -2,13 +2,15 @@
 
 #include <random>
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
-std::mt19937_64& Engine() {
-  static std::mt19937_64 engine{std::random_device{}()};
-  return engine;
-}
+struct Generator {
+  std::mt19937_64 engine{std::random_device{}()};
+};
+std::mt19937_64& Engine() { return Runtime::Current().Get<Generator>().engine; }
 }  // namespace
 
 float Random::Float(float min, float max) {

@@ -1,5 +1,7 @@
 #include "platform/core/Time.h"
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
@@ -9,30 +11,34 @@ struct Clock {
   uint64_t frame = 0;
   bool inPhysics = false;
 };
-Clock gClock;
+Clock& Now() { return Runtime::Current().Get<Clock>(); }
 }  // namespace
 
-float Time::DeltaTime() { return gClock.inPhysics ? gClock.fixedDelta : gClock.delta; }
-float Time::UnscaledDeltaTime() { return gClock.unscaledDelta; }
-float Time::FixedDeltaTime() { return gClock.fixedDelta; }
-float Time::SinceStart() { return static_cast<float>(gClock.since); }
-double Time::SinceStartPrecise() { return gClock.since; }
-float Time::UnscaledSinceStart() { return static_cast<float>(gClock.unscaledSince); }
-uint64_t Time::FrameCount() { return gClock.frame; }
-float Time::Scale() { return gClock.scale; }
-void Time::SetScale(float scale) { gClock.scale = scale < 0 ? 0 : scale; }
-void Time::SetFixedDeltaTime(float seconds) { gClock.fixedDelta = seconds > 0 ? seconds : 0.02f; }
+float Time::DeltaTime() {
+  const Clock& c = Now();
+  return c.inPhysics ? c.fixedDelta : c.delta;
+}
+float Time::UnscaledDeltaTime() { return Now().unscaledDelta; }
+float Time::FixedDeltaTime() { return Now().fixedDelta; }
+float Time::SinceStart() { return static_cast<float>(Now().since); }
+double Time::SinceStartPrecise() { return Now().since; }
+float Time::UnscaledSinceStart() { return static_cast<float>(Now().unscaledSince); }
+uint64_t Time::FrameCount() { return Now().frame; }
+float Time::Scale() { return Now().scale; }
+void Time::SetScale(float scale) { Now().scale = scale < 0 ? 0 : scale; }
+void Time::SetFixedDeltaTime(float seconds) { Now().fixedDelta = seconds > 0 ? seconds : 0.02f; }
 
 void Time::BeginFrame(float unscaledDelta) {
-  gClock.unscaledDelta = unscaledDelta;
-  gClock.delta = unscaledDelta * gClock.scale;
-  gClock.since += gClock.delta;
-  gClock.unscaledSince += unscaledDelta;
-  ++gClock.frame;
+  Clock& c = Now();
+  c.unscaledDelta = unscaledDelta;
+  c.delta = unscaledDelta * c.scale;
+  c.since += c.delta;
+  c.unscaledSince += unscaledDelta;
+  ++c.frame;
 }
 
-void Time::EnterPhysicsStep(bool inside) { gClock.inPhysics = inside; }
+void Time::EnterPhysicsStep(bool inside) { Now().inPhysics = inside; }
 
-void Time::Reset() { gClock = Clock{}; }
+void Time::Reset() { Now() = Clock{}; }
 
 }  // namespace platform

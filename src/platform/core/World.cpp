@@ -3,33 +3,39 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 namespace platform {
 
 namespace {
-World* gCurrent = nullptr;
+struct CurrentWorld {
+  World* world = nullptr;
+};
+World*& CurrentSlot() { return Runtime::Current().Get<CurrentWorld>().world; }
 }
 
 World::World() {
-  if (!gCurrent) gCurrent = this;
+  if (!CurrentSlot()) CurrentSlot() = this;
 }
 
 World::~World() {
-  World* previous = gCurrent;
-  gCurrent = this;  // handlers of the last objects may reach for the current world
+  World*& current = CurrentSlot();
+  World* previous = current;
+  current = this;  // handlers of the last objects may reach for the current world
   DestroyAll();
-  gCurrent = previous == this ? nullptr : previous;
+  CurrentSlot() = previous == this ? nullptr : previous;
   systems_.clear();
 }
 
 World& World::Current() {
-  assert(gCurrent && "no world");
-  return *gCurrent;
+  World* current = CurrentSlot();
+  assert(current && "no world");
+  return *current;
 }
 
-World* World::CurrentOrNull() { return gCurrent; }
-void World::MakeCurrent() { gCurrent = this; }
+World* World::CurrentOrNull() { return CurrentSlot(); }
+void World::MakeCurrent() { CurrentSlot() = this; }
 
 SceneObject& World::NewObject(std::string name, SceneObject* parent, bool born) {
   auto* o = new SceneObject(*this, std::move(name));
@@ -403,7 +409,7 @@ void World::RunStarts() {
 }
 
 void World::Step(float unscaledDelta) {
-  gCurrent = this;
+  CurrentSlot() = this;
   Time::BeginFrame(unscaledDelta);
 
   for (auto& s : systems_) s->OnInput();

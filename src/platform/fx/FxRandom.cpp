@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
+// Seeds for the effects made in a run, one after the other: a run repeats its particles.
+struct Seeds {
+  uint32_t counter = 0x2545F491u;
+};
 uint32_t NextSeed() {
-  static uint32_t counter = 0x2545F491u;
+  uint32_t& counter = Runtime::Current().Get<Seeds>().counter;
   counter = counter * 1664525u + 1013904223u;
   return counter;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A private random sequence for effects: particles must not draw from the game's global
 // generator, or a change to an effect would change what the game's logic rolls next.
-// Each system gets the next seed of a process-wide counter, so runs repeat exactly.
+// Each system gets the next seed of a counter kept by the Runtime, so runs repeat exactly.
 #include <cstdint>
 
 #include "platform/core/Vector3.h"

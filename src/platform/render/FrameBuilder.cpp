@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Frustum.h"
@@ -19,15 +20,19 @@ namespace platform {
 
 namespace {
 
+// An unattached Atmosphere holds the defaults (made once a run: components are not free,
+// and as an object it belongs to the Runtime's handle table).
+struct DefaultAtmosphere {
+  Atmosphere atmosphere;
+};
+
 Color LinearTimes(Color gamma, float s) {
   Color c = gamma.Linear();
   return {c.r * s, c.g * s, c.b * s, 1};
 }
 
 void GatherLighting(RenderRegistry& registry, DrawList::Lighting& l) {
-  // An unattached Atmosphere holds the defaults (made once: components are not free).
-  static const Atmosphere* const kDefaults = new Atmosphere();
-  const Atmosphere* a = kDefaults;
+  const Atmosphere* a = &Runtime::Current().Get<DefaultAtmosphere>().atmosphere;
   for (Atmosphere* candidate : registry.Atmospheres())
     if (candidate->IsActiveAndEnabled()) {
       a = candidate;

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/PrimitiveMesh.h"
 
@@ -13,8 +14,15 @@ namespace {
 
 // One mesh per primitive and size while any holder shows it: holders that show the same
 // primitive then share a mesh, which is what lets the renderer draw them as one batch.
+struct SharedPrimitives {
+  std::map<std::tuple<int, float, float, float>, std::weak_ptr<Mesh>> meshes;
+  // Holders keep the meshes they have; the next holder to ask gets a new one, which the
+  // renderer uploads afresh.
+  void ReleaseGraphics() { meshes.clear(); }
+};
+
 std::shared_ptr<Mesh> SharedPrimitive(PrimitiveKind kind, Vector3 size) {
-  static std::map<std::tuple<int, float, float, float>, std::weak_ptr<Mesh>> cache;
+  auto& cache = Runtime::Current().Get<SharedPrimitives>().meshes;
   auto key = std::make_tuple(static_cast<int>(kind), size.x, size.y, size.z);
   auto& slot = cache[key];
   if (auto mesh = slot.lock()) return mesh;

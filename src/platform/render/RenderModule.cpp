@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/Runtime.h"
 #include "platform/core/World.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
@@ -17,6 +18,16 @@
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
+
+namespace {
+// Textures by name while any material shows them.
+struct NamedTextures {
+  std::unordered_map<std::string, std::weak_ptr<Texture>> byName;
+  // Materials keep the textures they hold; the next lookup makes a new one, which the
+  // renderer uploads afresh.
+  void ReleaseGraphics() { byName.clear(); }
+};
+}  // namespace
 
 void RenderModule::Install(World& world) {
   world.AddSystem(std::make_unique<RenderSystem>(world));
@@ -33,7 +44,7 @@ void RenderModule::Register() {
   // assets/textures/NAME.png. Each name loads once.
   AssetRegistry::SetResolver<Texture>(
       "texture", [](const std::string& name) -> Result<std::shared_ptr<Texture>> {
-        static std::unordered_map<std::string, std::weak_ptr<Texture>> cache;
+        auto& cache = Runtime::Current().Get<NamedTextures>().byName;
         if (auto t = cache[name].lock()) return t;
         auto t = Texture::Generated(name);
         if (!t) {

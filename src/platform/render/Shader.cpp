@@ -1,5 +1,7 @@
 #include "platform/render/Shader.h"
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
@@ -7,10 +9,7 @@ struct Globals {
   std::map<std::string, Vector4, std::less<>> values;
   uint64_t version = 1;
 };
-Globals& G() {
-  static Globals g;
-  return g;
-}
+Globals& G() { return Runtime::Current().Get<Globals>(); }
 }  // namespace
 
 void Shader::SetGlobalVector(std::string_view name, Vector4 value) {

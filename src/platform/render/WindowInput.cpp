@@ -9,15 +9,16 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/World.h"
 
 namespace platform {
 
 namespace {
-std::vector<Touch>& Touches() {
-  static std::vector<Touch> t;
-  return t;
-}
+struct Fingers {
+  std::vector<Touch> touches;
+};
+std::vector<Touch>& Touches() { return Runtime::Current().Get<Fingers>().touches; }
 }  // namespace
 
 const char* WindowInput::KeyName(int key) {

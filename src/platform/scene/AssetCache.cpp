@@ -2,13 +2,15 @@
 
 #include <vector>
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
-std::vector<std::function<void()>>& Clearers() {
-  static std::vector<std::function<void()>> c;
-  return c;
-}
+struct ClearHooks {
+  std::vector<std::function<void()>> hooks;
+};
+std::vector<std::function<void()>>& Clearers() { return Runtime::Current().Get<ClearHooks>().hooks; }
 }  // namespace
 
 void AssetCache::OnClear(std::function<void()> clear) { Clearers().push_back(std::move(clear)); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/core/Runtime.h"
 #include "platform/scene/AssetCache.h"
 
 #ifndef MOWFIELD_ASSET_DIR
@@ -12,10 +13,10 @@
 namespace platform {
 
 namespace {
-std::optional<std::filesystem::path>& OverridePath() {
-  static std::optional<std::filesystem::path> p;
-  return p;
-}
+struct Override {
+  std::optional<std::filesystem::path> path;
+};
+std::optional<std::filesystem::path>& OverridePath() { return Runtime::Current().Get<Override>().path; }
 }  // namespace
 
 std::filesystem::path AssetDir::Path() {

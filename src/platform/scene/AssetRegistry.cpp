@@ -3,6 +3,8 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
@@ -10,10 +12,10 @@ struct Entry {
   std::string kind;
   AssetRegistry::Resolver resolver;
 };
-std::unordered_map<std::type_index, Entry>& Table() {
-  static std::unordered_map<std::type_index, Entry> t;
-  return t;
-}
+struct Resolvers {
+  std::unordered_map<std::type_index, Entry> byType;
+};
+std::unordered_map<std::type_index, Entry>& Table() { return Runtime::Current().Get<Resolvers>().byType; }
 }  // namespace
 
 void AssetRegistry::SetResolver(const std::type_info& type, std::string kindName, Resolver resolver) {

@@ -3,6 +3,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
@@ -11,10 +13,7 @@ struct Tables {
   std::unordered_map<std::type_index, std::string> byType;
   std::map<std::string, ComponentRegistry::PlanCheck, std::less<>> checks;
 };
-Tables& T() {
-  static Tables t;
-  return t;
-}
+Tables& T() { return Runtime::Current().Get<Tables>(); }
 }  // namespace
 
 void ComponentRegistry::Register(std::string name, const std::type_info& type, Factory factory) {

@@ -38,8 +38,8 @@ class ComponentRegistry {
   // Null for an unknown name.
   static std::unique_ptr<Component> Create(std::string_view name);
   static bool Has(std::string_view name);
-  // The factory registered under `name`, or null. The pointer stays valid for the
-  // program's life (registering the name again changes what it calls).
+  // The factory registered under `name`, or null. The pointer stays valid while the
+  // Runtime lasts (registering the name again changes what it calls).
   static const Factory* FindFactory(std::string_view name);
   // The registered name of a component's dynamic type, or empty.
   static std::string NameOf(const Component& component);

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Runtime.h"
 #include "platform/scene/AssetCache.h"
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/AssetName.h"
@@ -14,15 +15,14 @@ namespace platform {
 
 namespace {
 using Key = std::pair<std::type_index, std::string>;
-std::map<Key, std::shared_ptr<void>>& Cache() {
-  static std::map<Key, std::shared_ptr<void>> cache;
-  static bool hooked = [] {
-    AssetCache::OnClear([] { cache.clear(); });
-    return true;
-  }();
-  (void)hooked;
-  return cache;
-}
+// Every holder of the same name shares one loaded copy while the Runtime lasts.
+struct Loaded {
+  std::map<Key, std::shared_ptr<void>> cache;
+  Loaded() {
+    AssetCache::OnClear([this] { cache.clear(); });
+  }
+};
+std::map<Key, std::shared_ptr<void>>& Cache() { return Runtime::Current().Get<Loaded>().cache; }
 }  // namespace
 
 std::shared_ptr<void> ConfigAssets::Cached(const std::type_info& type, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/core/Runtime.h"
 #include "platform/scene/AssetCache.h"
 #include "platform/scene/AssetDir.h"
 #include "platform/scene/AssetName.h"
@@ -22,10 +23,7 @@ struct Library {
     AssetCache::OnClear([this] { cache.clear(); });
   }
 };
-Library& Lib() {
-  static Library lib;
-  return lib;
-}
+Library& Lib() { return Runtime::Current().Get<Library>(); }
 }  // namespace
 
 Template::Template(std::string assetName, ObjectPlan plan) : assetName_(std::move(assetName)), plan_(std::move(plan)) {}

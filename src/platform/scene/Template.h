@@ -1,7 +1,9 @@
 #pragma once
 // A template: an object tree kept outside the scene, from which copies are spawned
 // (loot pieces, effects, keys...). Read from assets/templates/NAME.json once, compiled
-// into a plan and cached, so that a spawn never reads the file again.
+// into a plan and cached, so that a spawn never reads the file again. A template is
+// spawned only in the Runtime that loaded it: its plan points at that Runtime's component
+// factories, and the cache goes with the Runtime.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>

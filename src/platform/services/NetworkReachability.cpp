@@ -5,13 +5,15 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
-std::function<std::vector<NetworkInterface>()>& Source() {
-  static std::function<std::vector<NetworkInterface>()> source;
-  return source;
-}
+struct Override {
+  std::function<std::vector<NetworkInterface>()> source;
+};
+std::function<std::vector<NetworkInterface>()>& Source() { return Runtime::Current().Get<Override>().source; }
 }  // namespace
 
 bool NetworkReachability::AnyUsable(const std::vector<NetworkInterface>& interfaces) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/services/LocalAppEventsClient.h"
 #include "platform/services/LocalGameAnalyticsClient.h"
 #include "platform/services/LocalMobileAnalyticsClient.h"
@@ -22,10 +23,7 @@ struct Clients {
   std::function<std::chrono::system_clock::time_point()> clock;
 };
 
-Clients& State() {
-  static Clients clients;
-  return clients;
-}
+Clients& State() { return Runtime::Current().Get<Clients>(); }
 
 }  // namespace
 

@@ -4,14 +4,19 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/core/Runtime.h"
+
 namespace platform {
 
 namespace {
-std::optional<std::filesystem::path> gOverride;
-std::optional<std::filesystem::path> gResolved;
+struct Paths {
+  std::optional<std::filesystem::path> override;
+  std::optional<std::filesystem::path> resolved;
+};
+Paths& State() { return Runtime::Current().Get<Paths>(); }
 
 std::filesystem::path Resolve() {
-  if (gOverride) return *gOverride;
+  if (const auto& o = State().override) return *o;
   if (const char* d = std::getenv("MOWFIELD_DATA_DIR"); d && *d) return d;
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "mowfield";
   if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/mowfield";
@@ -20,22 +25,22 @@ std::filesystem::path Resolve() {
 }  // namespace
 
 std::filesystem::path DataDir::Path() {
-  if (!gResolved) {
-    gResolved = Resolve();
+  auto& resolved = State().resolved;
+  if (!resolved) {
+    resolved = Resolve();
     std::error_code ec;
-    std::filesystem::create_directories(*gResolved, ec);
+    std::filesystem::create_directories(*resolved, ec);
   }
-  return *gResolved;
+  return *resolved;
 }
 
 void DataDir::Override(const std::filesystem::path& dir) {
-  gOverride = dir;
-  gResolved.reset();
+  State().override = dir;
+  State().resolved.reset();
 }
 
 void DataDir::ClearOverride() {
-  gOverride.reset();
-  gResolved.reset();
+  State() = Paths{};
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Result.h"
+#include "platform/core/Runtime.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
 
@@ -26,10 +27,10 @@ struct State {
   bool heldBackLogged = false;
 };
 
-std::optional<State>& Cache() {
-  static std::optional<State> cache;
-  return cache;
-}
+struct Cached {
+  std::optional<State> state;
+};
+std::optional<State>& Cache() { return Runtime::Current().Get<Cached>().state; }
 
 // A store of a handful of integers is a few hundred bytes; anything this long is not one.
 constexpr size_t kMaxFileBytes = size_t{1} << 20;

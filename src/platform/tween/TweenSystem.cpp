@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/tween/TweenMotion.h"
@@ -16,10 +17,12 @@ struct LiveSystem {
   uint64_t serial;
 };
 // Handles may outlive their world; they check here before touching a system.
-std::vector<LiveSystem>& Live() {
-  static std::vector<LiveSystem> live;
-  return live;
-}
+struct LiveSystems {
+  std::vector<LiveSystem> systems;
+};
+std::vector<LiveSystem>& Live() { return Runtime::Current().Get<LiveSystems>().systems; }
+// Process-wide, unlike the list: a handle kept past its Runtime must not match a system
+// of the next one that happens to sit at the same address.
 uint64_t gNextSerial = 1;
 
 bool TargetGone(const TweenRecord& r, Object& target) {

@@ -3,14 +3,17 @@
 #include <map>
 #include <utility>
 
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform::ui {
 
 namespace {
+struct Actions {
+  std::map<std::pair<std::string, std::string>, ClickActions::Action> byName;
+};
 std::map<std::pair<std::string, std::string>, ClickActions::Action>& Table() {
-  static std::map<std::pair<std::string, std::string>, ClickActions::Action> t;
-  return t;
+  return Runtime::Current().Get<Actions>().byName;
 }
 
 Component* FindComponent(SceneObject& o, const std::string& type) {

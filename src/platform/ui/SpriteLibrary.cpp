@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/Runtime.h"
 #include "platform/scene/AssetRegistry.h"
 
 namespace platform::ui {
@@ -25,10 +26,14 @@ constexpr std::array<std::string_view, kShapes.size()> kNames = [] {
   for (size_t i = 0; i < kShapes.size(); ++i) n[i] = kShapes[i].first;
   return n;
 }();
+
+struct Made {
+  std::unordered_map<std::string, std::shared_ptr<Sprite>> byName;
+};
 }  // namespace
 
 std::shared_ptr<Sprite> SpriteLibrary::Get(const std::string& name) {
-  static std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
+  auto& cache = Runtime::Current().Get<Made>().byName;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   for (const auto& [n, shape] : kShapes)
     if (n == name) return cache[name] = std::make_shared<Sprite>(name, shape);

@@ -10,6 +10,7 @@
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 
@@ -36,6 +37,7 @@ class ScopedEnv {
 // installed after the window, must not open a device from what the run first asked for.
 TEST(Systems, AWindowThatCannotOpenLeavesTheAudioSilentToo) {
   ScopedEnv driver("SDL_VIDEODRIVER", "no-such-video-driver");  // SDL cannot start video
+  Runtime runtime;
   Log::SetEcho(false);
   LogCapture log;
   Systems::RegisterComponents();
@@ -49,8 +51,6 @@ TEST(Systems, AWindowThatCannotOpenLeavesTheAudioSilentToo) {
     EXPECT_NE(dynamic_cast<SilentAudioBackend*>(&AudioSystem::Of(world)->Backend()), nullptr);
     EXPECT_TRUE(log.Contains("no window"));
   }
-  Application::SetHeadless(true);
-  Log::SetEcho(true);
 }
 
 }  // namespace

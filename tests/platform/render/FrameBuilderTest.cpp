@@ -18,7 +18,6 @@ namespace {
 
 class FrameBuilderScene : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::SetSize(1280, 720); }
   Camera& AddCamera(const char* name, Vector3 pos, Vector3 euler = {}) {
     auto& o = h.Make(name);
     o.SetPosition(pos);

@@ -21,7 +21,6 @@ constexpr float kFrame = 1.0f / 64.0f;
 
 class ParticleBatchScene : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::SetSize(1280, 720); }
   Camera& AddCamera(const char* name, Vector3 pos, Vector3 euler = {}) {
     auto& o = h.Make(name);
     o.SetPosition(pos);

@@ -60,7 +60,6 @@ TEST(WindowInput, KeyNames) {
 class WindowInputEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
     Screen::SetSize(1000, 500);
     h.Make("watcher").Add<Recorder>(&journal);
     journal.clear();

@@ -79,8 +79,8 @@ class SceneChange : public ::testing::Test {
     SceneJournal().clear();
   }
 
-  TempAssets assets;
   SceneHarness h{0.02f};
+  TempAssets assets;  // after the harness: the asset root is part of its Runtime
 };
 
 TEST_F(SceneChange, LoadAtTheEndOfTheFrameDestroysTheSceneButKeptObjectsAndBuildsTheNextInOrder) {

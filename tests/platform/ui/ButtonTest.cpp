@@ -19,8 +19,6 @@ struct ButtonScene {
   ui::Button& button = MakeAt<ui::Button>(h, canvas.Owner(), "Buy", 100, 100, 200, 80);
   std::vector<std::string> calls;
 
-  ButtonScene() { Input::Reset(); }
-  ~ButtonScene() { Input::Reset(); }
   void Press(Vector2 at) {
     Input::SetPointer(at, true);
     h.Step();
@@ -112,11 +110,9 @@ struct TapScene {
   int clicksA = 0, clicksB = 0;
 
   TapScene() {
-    Input::Reset();
     a.AddListener([this] { ++clicksA; });
     b.AddListener([this] { ++clicksB; });
   }
-  ~TapScene() { Input::Reset(); }
 
   static Vector2 At(char where) {
     switch (where) {

@@ -17,8 +17,6 @@ struct StickScene {
   SceneHarness h;
   ui::Canvas& canvas = MakeCanvas(h);
   ui::Joystick& stick = MakeLowerHalfStick(h, canvas);
-  StickScene() { Input::Reset(); }
-  ~StickScene() { Input::Reset(); }
   void Pointer(Vector2 at, bool held) {
     Input::SetPointer(at, held);
     h.Step();

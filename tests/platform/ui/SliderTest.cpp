@@ -85,7 +85,6 @@ TEST(Slider, DraggingSetsTheValueOnlyWhileInteractable) {
   Input::SetPointer(ScreenAt(100, 110), true);
   h.Step();
   EXPECT_FLOAT_EQ(s.Value(), 20) << "a drag stops counting once the bar is locked";
-  Input::Reset();
 }
 
 }  // namespace

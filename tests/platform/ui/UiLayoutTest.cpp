@@ -46,7 +46,6 @@ TEST(UiLayout, AnchorsPivotAndPositionPlaceTheRectOnTheScaledScreen) {
     r.sizeDelta = c.size;
     ExpectBox(r.Box(), c.expected);
   }
-  Screen::SetSize(1280, 720);
 }
 
 TEST(UiLayout, ChildrenFollowTheirParentAndScaleAboutThePivot) {

@@ -22,13 +22,10 @@ namespace {
 class UiSample : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
-    Screen::SetSize(1280, 720);
     auto status = h.world().System<SceneLoader>()->LoadFileNow(AssetDir::File("scenes/ui_sample.json").string());
     ASSERT_TRUE(status) << status.Error();
     h.Step();
   }
-  void TearDown() override { Input::Reset(); }
   SceneObject& Find(const char* path) {
     SceneObject* o = h.world().FindByPath(path);
     EXPECT_TRUE(o) << path;
