@@ -160,8 +160,9 @@ TEST(Autopilot, WhatItGoesToBuyIsWhatThePressBuys) {
     GameHarness h;
     auto& ui = h.MakeWith<UIManager>("UI");
     ui.SetEnabled(false);
-    ui.upgraderConfig.value = std::make_shared<UpgradeConfig>();
-    UpgradeConfig& c = *ui.upgraderConfig.value;
+    auto prices = std::make_shared<UpgradeConfig>();
+    ui.upgraderConfig.value = prices;
+    UpgradeConfig& c = *prices;
     c.coastTrimmer = k.prices;
     c.coasEngine = c.coastCountBlades = c.coastStrBlades = c.coastSpeed = c.coastBigMower = {0};
     ui.currentLvlTrimmer = k.level;
@@ -366,8 +367,8 @@ TEST(Autopilot, AResizedContainerTriggerStillSellsTheWholeBag) {
   const Case cases[] = {{"the template's trigger", 6.4f}, {"a tighter one", 5.6f}, {"a large one", 16}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    AutopilotFlagForTest flag;
     GameHarness h(1.0f / 30.0f, 3);
+    AutopilotFlagForTest flag;
     const nlohmann::json container = {{"template", "container"}, {"name", "Container"}, {"position", {0, 0, -14}}};
     LoadSmallLevel(h.dataDir(), {0, 0, 8}, 4, 4, {}, {0, 0, 0}, 2, {container});
     h.Step();
@@ -397,8 +398,8 @@ TEST(Autopilot, AResizedContainerTriggerStillSellsTheWholeBag) {
 // only while it shows. A vegetable hidden when the level begins is not gone for; shown
 // later, it is cut on the way like any other.
 TEST(Autopilot, AnObjectHiddenAtTheStartIsAGoalOnceShown) {
-  AutopilotFlagForTest flag;
   GameHarness h(1.0f / 30.0f, 3);
+  AutopilotFlagForTest flag;
   const nlohmann::json carrot = {
       {"template", "carrot"}, {"name", "Carrot"}, {"active", false}, {"position", {5, 0, 8}}};
   LoadSmallLevel(h.dataDir(), {0, 0, 10}, 8, 4, {}, {0, 0, 0}, 1000, {carrot});
