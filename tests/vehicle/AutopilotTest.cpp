@@ -29,6 +29,20 @@
 namespace platform::testing {
 namespace {
 
+// A menu that is never started, with a price table of the test's own (the shared tuning
+// asset is read-only).
+struct Menu {
+  UIManager& ui;
+  UpgradeConfig& prices;
+};
+Menu MakeMenu(GameHarness& h) {
+  auto& ui = h.MakeWith<UIManager>("UI");
+  ui.SetEnabled(false);
+  auto prices = std::make_shared<UpgradeConfig>();
+  ui.upgraderConfig.value = prices;
+  return {ui, *prices};
+}
+
 // Every autopilot of the run engages, as with the command-line flag (made after the
 // harness, whose Runtime holds the flag).
 struct AutopilotFlagForTest {
@@ -112,11 +126,7 @@ TEST(Autopilot, TheCheapestLineIsTheLowestPriceStillForSale) {
       {"everything at the top", {2, 2, 2, 2, 2, 2}, -1, 0},
   };
   GameHarness h;
-  auto& ui = h.MakeWith<UIManager>("UI");
-  ui.SetEnabled(false);
-  auto prices = std::make_shared<UpgradeConfig>();
-  ui.upgraderConfig.value = prices;
-  UpgradeConfig& c = *prices;
+  auto [ui, c] = MakeMenu(h);
   c.coastTrimmer = {60, 100, 0};
   c.coasEngine = {80, 200, 0};
   c.coastCountBlades = {50, 100, 0};
@@ -158,11 +168,7 @@ TEST(Autopilot, WhatItGoesToBuyIsWhatThePressBuys) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     GameHarness h;
-    auto& ui = h.MakeWith<UIManager>("UI");
-    ui.SetEnabled(false);
-    auto prices = std::make_shared<UpgradeConfig>();
-    ui.upgraderConfig.value = prices;
-    UpgradeConfig& c = *prices;
+    auto [ui, c] = MakeMenu(h);
     c.coastTrimmer = k.prices;
     c.coasEngine = c.coastCountBlades = c.coastStrBlades = c.coastSpeed = c.coastBigMower = {0};
     ui.currentLvlTrimmer = k.level;
