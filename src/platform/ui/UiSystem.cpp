@@ -42,7 +42,7 @@ Widget* HandlerAbove(SceneObject* o) {
   for (; o; o = o->Parent()) {
     for (const auto& c : o->Components()) {
       if (c->IsBeingDestroyed() || !c->Enabled()) continue;
-      if (auto* b = dynamic_cast<Button*>(c.get())) return b;
+      if (auto* b = Component::As<Button>(c.get())) return b;
       if (auto* s = dynamic_cast<Slider*>(c.get())) return s;
       if (auto* j = dynamic_cast<Joystick*>(c.get())) return j;
     }
@@ -91,7 +91,7 @@ void UiSystem::WalkFrom(const SceneObject& o, int parent) {
   n.canvas = o.Get<Canvas>();
   if (!n.canvas) n.rect = o.Get<Rect>();
   for (const auto& c : o.Components())
-    if (auto* w = dynamic_cast<Widget*>(c.get())) walkedWidgets_.push_back(w);
+    if (auto* w = Component::As<Widget>(c.get())) walkedWidgets_.push_back(w);
   n.endWidget = static_cast<uint32_t>(walkedWidgets_.size());
   const int self = static_cast<int>(walked_.size());
   walked_.push_back(n);
