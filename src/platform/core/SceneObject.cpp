@@ -33,6 +33,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
+  ++world_->hierarchyVersion_;
   if (born_ && activeInHierarchy_) world_->CreateComponent(c);
   return c;
 }
@@ -40,6 +41,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  ++world_->hierarchyVersion_;
   bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
   UpdateActiveInHierarchy(parentActive);
 }
@@ -48,6 +50,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    ++world_->hierarchyVersion_;
     if (born_ && !destroying_) world_->ActivationChanged(*this, now);
   }
   // Copy: a handler may reparent children while we walk.
@@ -110,6 +113,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     parent->children_.push_back(this);
   else
     world_->roots_.push_back(this);
+  ++world_->hierarchyVersion_;
   if (watched && parent) parent->AddWatch(watched);
   if (keepWorld) {
     SetPosition(pos);
@@ -151,6 +155,7 @@ void SceneObject::SetSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  ++world_->hierarchyVersion_;
 }
 
 void SceneObject::SetAsLastSibling() {

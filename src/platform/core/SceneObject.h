@@ -160,7 +160,7 @@ template <class T>
 T* SceneObject::Get() const {
   for (const auto& c : components_)
     if (!c->destroying_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = Component::As<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -169,7 +169,7 @@ std::vector<T*> SceneObject::GetAll() const {
   std::vector<T*> out;
   for (const auto& c : components_)
     if (!c->destroying_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = Component::As<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -194,7 +194,7 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) 
   if (destroying_ || (!includeInactive && !activeInHierarchy_)) return;
   for (const auto& c : components_)
     if (!c->destroying_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = Component::As<T>(c.get())) out.push_back(t);
   for (SceneObject* c : children_) c->CollectInChildren(out, includeInactive);
 }
 

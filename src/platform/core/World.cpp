@@ -41,6 +41,7 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, bool born) 
   auto* o = new SceneObject(*this, std::move(name));
   o->born_ = born;
   ++objectCount_;
+  ++hierarchyVersion_;
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
@@ -128,6 +129,7 @@ void World::Destroy(SceneObject& object) {
   // Handlers skip the tree from now on; its routines end now too, as on deactivation, so
   // a pending CallLater cannot act for an object that is already gone for the game.
   object.Notify();
+  ++hierarchyVersion_;
   auto mark = [this](auto& self, SceneObject& o) -> void {
     o.destroying_ = true;
     for (const auto& c : o.components_)
@@ -141,6 +143,7 @@ void World::Destroy(SceneObject& object) {
 void World::Destroy(Component& component) {
   if (component.destroying_) return;
   component.destroying_ = true;
+  ++hierarchyVersion_;
   if (component.owner_) component.owner_->Notify();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*b);
   destroyQueue_.push_back(component.Id());
@@ -165,12 +168,14 @@ void World::Unlink(SceneObject& o) {
   auto it = std::find(list.begin(), list.end(), &o);
   if (it != list.end()) list.erase(it);
   o.parent_ = nullptr;
+  ++hierarchyVersion_;
 }
 
 void World::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   c.destroying_ = true;
   c.destroyed_ = true;
+  ++hierarchyVersion_;
   DisableComponent(c);
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     routines_.StopAll(*b);
@@ -184,6 +189,7 @@ void World::DestroyNow(SceneObject& o) { DestroyTrees({&o}); }
 
 bool World::RunDestroyHandlers(SceneObject& o) {
   o.destroying_ = true;
+  ++hierarchyVersion_;
   bool ran = false;
   // Children first; copy because handlers may touch the hierarchy. Nothing is freed yet,
   // so every handler of the tree can still read the others (an owner saving what its
@@ -204,6 +210,7 @@ void World::Delete(SceneObject& o) {
   for (SceneObject* c : children) Delete(*c);
   Unlink(o);
   --objectCount_;
+  ++hierarchyVersion_;
   delete &o;
 }
 
@@ -223,6 +230,7 @@ void World::ProcessDestroyQueue() {
         auto& list = c->owner_->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
         if (it != list.end()) list.erase(it);
+        ++hierarchyVersion_;
       }
     }
   }
@@ -246,6 +254,7 @@ void World::DestroyAll() {
 
 void World::DestroyTrees(std::vector<SceneObject*> trees) {
   for (SceneObject* r : trees) r->destroying_ = true;
+  ++hierarchyVersion_;
   // A handler may add objects or components to a doomed tree (an effect spawned under the
   // parent, say). They were created live, so they need their handlers too before they are
   // freed, or the world would keep calling them: pass again until a pass runs none.

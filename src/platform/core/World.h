@@ -85,6 +85,11 @@ class World {
   // or that were marked for destruction, since the last call; each once, in the order of
   // their first change. Ids of objects freed since may be among them.
   void TakeWatchedChanges(std::vector<ObjectId>& out);
+  // Bumped whenever the shape of the hierarchy may have changed: an object made, marked for
+  // destruction or freed, re-parented, moved among its siblings, activated or deactivated,
+  // a component added, marked or freed. A system that caches a walk of the tree (the UI's
+  // widget list) walks it again when this moved. Enabling a component does not bump it.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
  private:
   friend class SceneObject;
@@ -137,6 +142,7 @@ class World {
   double physicsAccumulator_ = 0;
   int lastPhysicsSteps_ = 0;
   size_t objectCount_ = 0;
+  uint64_t hierarchyVersion_ = 0;
   bool behavioursDirty_ = false;
 };
 

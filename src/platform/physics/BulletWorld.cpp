@@ -403,12 +403,12 @@ void BulletWorld::Unwatch(ProxyInfo& p, SceneObject& o) {
 
 void BulletWorld::MarkChanged(const SceneObject& o) {
   for (const auto& comp : o.Components()) {
-    if (auto* c = dynamic_cast<const Collider*>(comp.get())) {
+    if (auto* c = Component::As<Collider>(comp.get())) {
       if (ColliderProxy* p = c->proxy_; p && !p->dirty) {
         p->dirty = true;
         dirtyColliders_.push_back(p);
       }
-    } else if (auto* rb = dynamic_cast<const RigidBody*>(comp.get())) {
+    } else if (auto* rb = Component::As<RigidBody>(comp.get())) {
       if (BodyProxy* b = rb->proxy_; b && !b->dirty && !b->parked) {
         b->dirty = true;
         dirtyBodies_.push_back(b);
@@ -425,7 +425,7 @@ bool BulletWorld::ShouldPark(const BodyProxy& b) const {
   // A dynamic body with no collider at all still falls; one whose colliders are all off
   // waits for them.
   for (const auto& comp : b.rb->Owner().Components())
-    if (dynamic_cast<const Collider*>(comp.get()) && !dynamic_cast<const CharacterBody*>(comp.get())) return true;
+    if (comp->HasKind(kColliderKind) && !comp->HasKind(kCharacterBodyKind)) return true;
   return false;
 }
 

@@ -11,6 +11,10 @@ namespace platform {
 
 class CharacterBody : public Collider {
  public:
+  using KindClass = CharacterBody;
+  static constexpr uint32_t kKind = kCharacterBodyKind;
+  CharacterBody() { MarkKind(kKind); }
+
   float radius = 0.5f;
   float height = 2.0f;
   float skinWidth = 0.01f;

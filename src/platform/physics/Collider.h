@@ -23,6 +23,10 @@ class PhysicsSystem;
 
 class Collider : public Component {
  public:
+  using KindClass = Collider;
+  static constexpr uint32_t kKind = kColliderKind;
+  Collider() { MarkKind(kKind); }
+
   Vector3 center;
   bool isTrigger = false;
 

@@ -17,6 +17,10 @@ class PhysicsSystem;
 
 class RigidBody : public Component {
  public:
+  using KindClass = RigidBody;
+  static constexpr uint32_t kKind = kRigidBodyKind;
+  RigidBody() { MarkKind(kKind); }
+
   float Mass() const { return mass_; }
   // Values at or below zero read as a very light body.
   void SetMass(float mass);

@@ -13,6 +13,10 @@ namespace platform::ui {
 
 class Button : public Widget {
  public:
+  using KindClass = Button;
+  static constexpr uint32_t kKind = kButtonKind;
+  Button() { MarkKind(kKind); }
+
   using Listener = std::function<void()>;
 
   bool interactable = true;

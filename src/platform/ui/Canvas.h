@@ -10,6 +10,10 @@ namespace platform::ui {
 
 class Canvas : public Component {
  public:
+  using KindClass = Canvas;
+  static constexpr uint32_t kKind = kCanvasKind;
+  Canvas() { MarkKind(kKind); }
+
   Vector2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;

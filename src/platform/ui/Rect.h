@@ -15,6 +15,10 @@ namespace platform::ui {
 
 class Rect : public Component {
  public:
+  using KindClass = Rect;
+  static constexpr uint32_t kKind = kRectKind;
+  Rect() { MarkKind(kKind); }
+
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};

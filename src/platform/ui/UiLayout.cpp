@@ -24,13 +24,17 @@ Placement UiLayout::Of(const SceneObject& o) {
 }
 
 Placement UiLayout::Inside(const Placement& parent, const SceneObject& o) {
+  Canvas* canvas = o.Get<Canvas>();
+  return Inside(parent, o, canvas, canvas ? nullptr : o.Get<Rect>());
+}
+
+Placement UiLayout::Inside(const Placement& parent, const SceneObject& o, Canvas* canvas, const Rect* r) {
   // A canvas covers the screen whatever lies above it.
-  if (auto* canvas = o.Get<Canvas>()) {
+  if (canvas) {
     Placement p = Screen(canvas->ScaleFactor());
     p.canvas = canvas;
     return p;
   }
-  const Rect* r = o.Get<Rect>();
   if (!r) return parent;
 
   const Vector2 k = parent.unitScale;

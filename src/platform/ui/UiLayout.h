@@ -21,12 +21,16 @@ struct Placement {
   Canvas* canvas = nullptr;
 };
 
+class Rect;
+
 class UiLayout {
  public:
   static Placement Of(const SceneObject& object);
   // The placement of `object` inside its parent's placement `parent` (a walk down the
   // hierarchy places each object once this way).
   static Placement Inside(const Placement& parent, const SceneObject& object);
+  // The same with the object's first canvas and rect already looked up (null when none).
+  static Placement Inside(const Placement& parent, const SceneObject& object, Canvas* canvas, const Rect* rect);
   // The whole screen at `scale` pixels per UI unit.
   static Placement Screen(float scale);
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Rect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiPainter.h"
@@ -41,7 +42,7 @@ Widget* HandlerAbove(SceneObject* o) {
   for (; o; o = o->Parent()) {
     for (const auto& c : o->Components()) {
       if (c->IsBeingDestroyed() || !c->Enabled()) continue;
-      if (auto* b = dynamic_cast<Button*>(c.get())) return b;
+      if (auto* b = Component::As<Button>(c.get())) return b;
       if (auto* s = dynamic_cast<Slider*>(c.get())) return s;
       if (auto* j = dynamic_cast<Joystick*>(c.get())) return j;
     }
@@ -65,32 +66,75 @@ Button* UiSystem::FocusedButton() const {
   return b && b->focused_ ? b : nullptr;
 }
 
-void UiSystem::Join(Canvas& c) { AddOnce(canvases_, &c); }
-void UiSystem::Leave(Canvas& c) { std::erase(canvases_, &c); }
-void UiSystem::Join(Widget& w) { AddOnce(widgets_, &w); }
-void UiSystem::Leave(Widget& w) { std::erase(widgets_, &w); }
+void UiSystem::Join(Canvas& c) {
+  AddOnce(canvases_, &c);
+  joinedWorld_ = &c.GetWorld();
+  walkStale_ = true;
+}
+void UiSystem::Leave(Canvas& c) {
+  std::erase(canvases_, &c);
+  walkStale_ = true;
+}
+void UiSystem::Join(Widget& w) {
+  AddOnce(widgets_, &w);
+  joinedWorld_ = &w.GetWorld();
+  walkStale_ = true;
+}
+void UiSystem::Leave(Widget& w) {
+  std::erase(widgets_, &w);
+  walkStale_ = true;
+}
 
-void UiSystem::Visit(const SceneObject& o, const Placement& parent, Color tint) {
+void UiSystem::WalkFrom(const SceneObject& o, int parent) {
   if (!o.ActiveInHierarchy() || o.IsBeingDestroyed()) return;
-  Placement at = UiLayout::Inside(parent, o);
-  if (auto* b = o.Get<Button>(); b && b->Enabled()) tint = Tinted(tint, b->CurrentTint());
-  for (const auto& c : o.Components()) {
-    auto* w = dynamic_cast<Widget*>(c.get());
-    if (w && w->IsActiveAndEnabled() && !w->InWorld()) items_.push_back({w, at, tint});
-  }
+  Node n{&o, nullptr, nullptr, o.Get<Button>(), parent, static_cast<uint32_t>(walkedWidgets_.size()), 0};
+  n.canvas = o.Get<Canvas>();
+  if (!n.canvas) n.rect = o.Get<Rect>();
+  for (const auto& c : o.Components())
+    if (auto* w = Component::As<Widget>(c.get())) walkedWidgets_.push_back(w);
+  n.endWidget = static_cast<uint32_t>(walkedWidgets_.size());
+  const int self = static_cast<int>(walked_.size());
+  walked_.push_back(n);
   for (const SceneObject* child : o.Children())
-    if (!child->Get<Canvas>()) Visit(*child, at, tint);  // a nested canvas draws as its own root
+    if (!child->Get<Canvas>()) WalkFrom(*child, self);  // a nested canvas draws as its own root
+}
+
+void UiSystem::Walk() {
+  walked_.clear();
+  walkedWidgets_.clear();
+  walkedFree_.clear();
+  for (Canvas* c : sorted_) WalkFrom(c->Owner(), -1);
+  for (Widget* w : widgets_)
+    if (!w->Owner().FindInParents<Canvas>()) walkedFree_.push_back(w);
+  walkedCanvases_ = sorted_;
+  walkedVersion_ = joinedWorld_ ? joinedWorld_->HierarchyVersion() : 0;
+  walkStale_ = false;
 }
 
 void UiSystem::Collect() {
   items_.clear();
   sorted_.assign(canvases_.begin(), canvases_.end());
   StableSort(sorted_, [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  for (Canvas* c : sorted_) Visit(c->Owner(), UiLayout::Screen(1.0f), Color::White());
-  for (Widget* w : widgets_) {
-    if (w->InWorld() || w->Owner().FindInParents<Canvas>()) continue;
-    items_.push_back({w, w->Layout(), Color::White()});
+  if (walkStale_ || sorted_ != walkedCanvases_ || (joinedWorld_ && joinedWorld_->HierarchyVersion() != walkedVersion_)) Walk();
+
+  nodeAt_.resize(walked_.size());
+  nodeTint_.resize(walked_.size());
+  for (size_t i = 0; i < walked_.size(); ++i) {
+    const Node& n = walked_[i];
+    const bool root = n.parent < 0;
+    const auto parent = static_cast<size_t>(n.parent);
+    Placement at = UiLayout::Inside(root ? UiLayout::Screen(1.0f) : nodeAt_[parent], *n.object, n.canvas, n.rect);
+    Color tint = root ? Color::White() : nodeTint_[parent];
+    if (n.button && n.button->Enabled()) tint = Tinted(tint, n.button->CurrentTint());
+    for (uint32_t k = n.firstWidget; k < n.endWidget; ++k) {
+      Widget* w = walkedWidgets_[k];
+      if (w->IsActiveAndEnabled() && !w->InWorld()) items_.push_back({w, at, tint});
+    }
+    nodeAt_[i] = at;
+    nodeTint_[i] = tint;
   }
+  for (Widget* w : walkedFree_)
+    if (!w->InWorld()) items_.push_back({w, w->Layout(), Color::White()});
 }
 
 const std::vector<UiSystem::Item>& UiSystem::Layout() {

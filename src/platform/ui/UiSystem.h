@@ -27,6 +27,7 @@ namespace platform::ui {
 
 class Button;
 class Canvas;
+class Rect;
 class Widget;
 
 class UiSystem : public FrameSystem {
@@ -58,10 +59,13 @@ class UiSystem : public FrameSystem {
   void Join(Widget& w);
   void Leave(Widget& w);
 
+  // Lays out the widgets along the walk of the tree, walking it again first only when the
+  // hierarchy or the canvases changed since the last walk (sort orders included).
   void Collect();
+  void Walk();
+  void WalkFrom(const SceneObject& o, int parent);
   // HitTest over the widgets as last collected (valid inside this system's own slots).
   Widget* Topmost(Vector2 screen) const;
-  void Visit(const SceneObject& o, const Placement& parent, Color tint);
   void Pointer(int id, Vector2 at, bool pressed, bool held, bool released);
   void Press(int id, Vector2 at);
   void Hover(Vector2 at, bool mouseHeld);
@@ -79,6 +83,26 @@ class UiSystem : public FrameSystem {
   std::vector<Widget*> widgets_;
   std::vector<Canvas*> sorted_;
   std::vector<Item> items_;
+  // The last walk: every active object under the sorted canvases, depth first, each with
+  // what its layout and tint need, and the widgets outside any canvas. Layout runs over it
+  // every time (rects, scales, tints and enabled flags change without a new walk).
+  struct Node {
+    const SceneObject* object;
+    Canvas* canvas;      // its first canvas: set on the roots only
+    const Rect* rect;    // its first rect
+    const Button* button;  // its first button, tinting what lies below
+    int parent;          // index in walked_, -1 for a root
+    uint32_t firstWidget, endWidget;  // in walkedWidgets_
+  };
+  std::vector<Node> walked_;
+  std::vector<Widget*> walkedWidgets_;
+  std::vector<Widget*> walkedFree_;
+  std::vector<Canvas*> walkedCanvases_;  // sorted_ at the walk
+  std::vector<Placement> nodeAt_;
+  std::vector<Color> nodeTint_;
+  World* joinedWorld_ = nullptr;  // of the canvases and widgets that joined
+  uint64_t walkedVersion_ = 0;
+  bool walkStale_ = true;  // a canvas or widget joined or left since the walk
   struct DepthWidget {
     float depth;  // from the main camera; -1 behind it
     Widget* widget;

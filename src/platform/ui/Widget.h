@@ -13,6 +13,10 @@ class UiPainter;
 
 class Widget : public Component {
  public:
+  using KindClass = Widget;
+  static constexpr uint32_t kKind = kWidgetKind;
+  Widget() { MarkKind(kKind); }
+
   // Where the widget is now (see UiLayout).
   Placement Layout() const { return UiLayout::Of(Owner()); }
   ScreenBox Box() const { return Layout().box; }
