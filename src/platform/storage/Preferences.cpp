@@ -22,6 +22,9 @@ using Map = std::map<std::string, int, std::less<>>;
 
 struct State {
   Map values;
+  // What the file holds, when it is known to read (loaded, or written by this run): the
+  // backup a write keeps, without reading the file again.
+  std::optional<std::string> onDisk;
   // The file was there but could not be read: it is left alone for the run.
   bool heldBack = false;
   bool heldBackLogged = false;
@@ -55,17 +58,31 @@ Result<Map> Parse(const std::string& text) {
   }
 }
 
-// The file at `path`, read and parsed; a failure to read carries the system's error.
-Result<Map> ReadStore(const std::filesystem::path& path) {
-  Result<std::string> text = AtomicFile::Read(path, kMaxFileBytes);
-  if (!text) return Failure{text.Error(), text.ErrorCode()};
-  return Parse(text.Value());
+// The file at `path`, read and parsed; a failure to read carries the system's error. The
+// text read is kept in `text` when it parses.
+Result<Map> ReadStore(const std::filesystem::path& path, std::optional<std::string>* text = nullptr) {
+  Result<std::string> read = AtomicFile::Read(path, kMaxFileBytes);
+  if (!read) return Failure{read.Error(), read.ErrorCode()};
+  Result<Map> values = Parse(read.Value());
+  if (values && text) *text = std::move(read).Value();
+  return values;
 }
 
-Result<void> WriteStore(const std::filesystem::path& path, const Map& values) {
+std::string Text(const Map& values) {
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : values) j[k] = v;
-  return WriteFileAtomic(path, j.dump(2) + "\n");
+  return j.dump(2) + "\n";
+}
+
+// Writes the store and notes what the file now holds.
+void WriteStore(State& s) {
+  std::string text = Text(s.values);
+  if (Result<void> written = WriteFileAtomic(FilePath(), text); !written) {
+    Log::Error("cannot save preferences: " + written.Error());
+    s.onDisk.reset();  // the rename may or may not have happened
+    return;
+  }
+  s.onDisk = std::move(text);
 }
 
 State& Store();
@@ -78,15 +95,12 @@ void Persist() {
     s.heldBackLogged = true;
     return;
   }
-  const auto path = FilePath();
   // What is on disk now becomes the backup, but only a file that reads: a damaged one
   // must never replace the good generation.
-  if (Result<std::string> current = AtomicFile::Read(path, kMaxFileBytes); current && Parse(current.Value())) {
-    if (Result<void> kept = WriteFileAtomic(BackupPath(), current.Value()); !kept)
+  if (s.onDisk)
+    if (Result<void> kept = WriteFileAtomic(BackupPath(), *s.onDisk); !kept)
       Log::Error("cannot keep the previous preferences: " + kept.Error());
-  }
-  if (Result<void> written = WriteStore(path, s.values); !written)
-    Log::Error("cannot save preferences: " + written.Error());
+  WriteStore(s);
 }
 
 State& Store() {
@@ -112,7 +126,8 @@ State& Store() {
     Log::Error("preferences file " + path.string() + " is not a regular file; starting empty");
     return *cache;
   }
-  Result<Map> read = link ? Result<Map>(Failure{"a symbolic link, which is not followed"}) : ReadStore(path);
+  Result<Map> read =
+      link ? Result<Map>(Failure{"a symbolic link, which is not followed"}) : ReadStore(path, &cache->onDisk);
   if (read) {
     cache->values = std::move(read).Value();
     return *cache;
@@ -139,9 +154,7 @@ State& Store() {
   Log::Error(line + "; the previous copy " + BackupPath().string() + " is taken instead");
   // Back in place at once, so the next start does not find the file missing (a damaged
   // file that could not be moved stays until the next change, as it always did).
-  if (aside)
-    if (Result<void> written = WriteStore(path, cache->values); !written)
-      Log::Error("cannot save preferences: " + written.Error());
+  if (aside) WriteStore(*cache);
   return *cache;
 }
 }  // namespace
