@@ -173,7 +173,7 @@ STONE = [0.62, 0.6, 0.56, 1]
 def level3():
     gravel = [0.78, 0.74, 0.66, 1]
     d = 12  # points per metre
-    per_loot = 30  # about 4.8 pieces a square metre
+    per_loot = 150  # about one piece a square metre, as in the first two levels
     zone1 = {"name": "Farm1", "children": [
         field("Farm1", "Meadow", [-11, 0, 8], (16, 12), 3, d, per_loot, heightmap="meadow"),
         field("Farm1", "Grass2", [11, 0, 8], (16, 12), 4, d, per_loot, color=(0.05, 0.42, 0.62, 1))]}
@@ -223,7 +223,7 @@ def level3():
 
 def level4():
     d = 21  # points per metre
-    per_loot = 100  # about 4.4 pieces a square metre
+    per_loot = 450  # about one piece a square metre
     zone1 = {"name": "Dusk1", "children": [
         field("Dusk1", "Grass1", [-10, 0, 3.5], (20, 7), 4, d, per_loot, color=(0.04, 0.62, 0.32, 1)),
         field("Dusk1", "Grass2", [10, 0, 3.5], (20, 7), 7, d, per_loot, color=(0.66, 0.05, 0.08, 1))]}

@@ -89,6 +89,8 @@ void UIManager::Describe(platform::Fields& f) {
   f.Field("coastSpeedMove", coastSpeedMove);
   f.Field("profressSizeMower", profressSizeMower);
   f.Field("coastSizeMower", coastSizeMower);
+  f.Field("lineTitles", lineTitles);
+  f.Field("lineEffects", lineEffects);
   f.Field("collectionBtn", collectionBtn);
   f.Field("openCollectionSprite", openCollectionSprite);
   f.Field("newCollectionMark", newCollectionMark);

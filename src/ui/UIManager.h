@@ -47,6 +47,10 @@ class UIManager : public platform::Behaviour {
   platform::Ref<platform::ui::Text> coastSpeedMove;
   platform::Ref<platform::ui::Slider> profressSizeMower;
   platform::Ref<platform::ui::Text> coastSizeMower;
+  // Optional, by button index: each line's title with its level ("Mower  Lv 2/9") and
+  // what a step of it does, both written with the prices (UpgradeLines.h).
+  std::vector<platform::Ref<platform::ui::Text>> lineTitles;
+  std::vector<platform::Ref<platform::ui::Text>> lineEffects;
   platform::Ref<platform::SceneObject> collectionBtn;
   platform::AssetRef<platform::ui::Sprite> openCollectionSprite;
   std::shared_ptr<platform::ui::Sprite> closeCollectionSprite;
@@ -94,6 +98,8 @@ class UIManager : public platform::Behaviour {
   UpgradeStep NextStep(int btnIndex) const;
   // The current level of a line (0 for an index outside the table).
   int LineLevel(int btnIndex) const;
+  // The menu's title of a line with its level and top level: "Mower  Lv 2/9".
+  std::string LineTitle(int btnIndex) const;
   void OnBtnUpgrade(int btnIndex);
   void SetActiveUpgrade(bool value);
   void OnClickBtnClose();

@@ -34,6 +34,14 @@ int UIManager::LineLevel(int btnIndex) const {
   return btnIndex >= 0 && btnIndex < kUpgradeLineCount ? this->*kUpgradeLines[btnIndex].level : 0;
 }
 
+std::string UIManager::LineTitle(int btnIndex) const {
+  if (btnIndex < 0 || btnIndex >= kUpgradeLineCount) return {};
+  const std::vector<int>& prices = Prices(upgraderConfig.Get(), kUpgradeLines[btnIndex]);
+  const int top = std::max(static_cast<int>(prices.size()) - 1, 0);
+  const int level = std::clamp(LineLevel(btnIndex), 0, top);
+  return std::string(kUpgradeLines[btnIndex].title) + "  Lv " + std::to_string(level) + "/" + std::to_string(top);
+}
+
 UIManager::UpgradeStep UIManager::NextStep(int btnIndex) const {
   UpgradeStep step;
   if (btnIndex < 0 || btnIndex >= kUpgradeLineCount) return step;
@@ -92,6 +100,9 @@ void UIManager::SetUpProgress() {
   for (int i = 0; i < kUpgradeLineCount; ++i) {
     const UpgradeLine& line = kUpgradeLines[i];
     if (const auto& bar = this->*line.bar) bar->SetValue(static_cast<float>(this->*line.level));
+    const auto index = static_cast<size_t>(i);
+    if (index < lineTitles.size() && lineTitles[index]) lineTitles[index]->SetText(LineTitle(i));
+    if (index < lineEffects.size() && lineEffects[index]) lineEffects[index]->SetText(line.effect);
     if (const auto& text = this->*line.priceText) {
       if (!upgraderConfig) continue;
       const UpgradeStep step = NextStep(i);

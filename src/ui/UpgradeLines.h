@@ -11,6 +11,10 @@
 
 struct UpgradeLine {
   const char* name;  // as the progress lines write it: "mower", "blade count", ...
+  // What the menu shows: the line's title (followed by its level) and, under it, what a
+  // step of it does, so that lines that look alike read apart.
+  const char* title;
+  const char* effect;
   std::vector<int> UpgradeConfig::*prices;
   int UIManager::*level;
   platform::Ref<platform::ui::Slider> UIManager::*bar;
@@ -18,17 +22,17 @@ struct UpgradeLine {
 };
 
 inline constexpr UpgradeLine kUpgradeLines[] = {
-    {"mower", &UpgradeConfig::coastTrimmer, &UIManager::currentLvlTrimmer, &UIManager::profressTrimmer,
-     &UIManager::coastTrimmer},
-    {"engine", &UpgradeConfig::coasEngine, &UIManager::currentLvlEngine, &UIManager::profressEngine,
-     &UIManager::coastEngine},
-    {"blade count", &UpgradeConfig::coastCountBlades, &UIManager::currentLvlCountBlades,
-     &UIManager::profressCountBlades, &UIManager::coastBlades},
-    {"blade strength", &UpgradeConfig::coastStrBlades, &UIManager::currentLvlStrBlades,
-     &UIManager::profressStrBlades, &UIManager::coastStrBlades},
-    {"speed", &UpgradeConfig::coastSpeed, &UIManager::currentLvlSpeedMove, &UIManager::profressSpeedMove,
-     &UIManager::coastSpeedMove},
-    {"mower size", &UpgradeConfig::coastBigMower, &UIManager::currentLvlSizeMower, &UIManager::profressSizeMower,
-     &UIManager::coastSizeMower},
+    {"mower", "Mower", "Bigger deck: +1 power in tough grass", &UpgradeConfig::coastTrimmer,
+     &UIManager::currentLvlTrimmer, &UIManager::profressTrimmer, &UIManager::coastTrimmer},
+    {"engine", "Engine", "More pull: +1 power in tough grass", &UpgradeConfig::coasEngine,
+     &UIManager::currentLvlEngine, &UIManager::profressEngine, &UIManager::coastEngine},
+    {"blade count", "Blades", "One more blade: +1 power", &UpgradeConfig::coastCountBlades,
+     &UIManager::currentLvlCountBlades, &UIManager::profressCountBlades, &UIManager::coastBlades},
+    {"blade strength", "Blade power", "Harder steel: +1 power", &UpgradeConfig::coastStrBlades,
+     &UIManager::currentLvlStrBlades, &UIManager::profressStrBlades, &UIManager::coastStrBlades},
+    {"speed", "Speed", "Drives faster, mowing or not", &UpgradeConfig::coastSpeed, &UIManager::currentLvlSpeedMove,
+     &UIManager::profressSpeedMove, &UIManager::coastSpeedMove},
+    {"mower size", "Mower size", "Wider cut in car mode", &UpgradeConfig::coastBigMower,
+     &UIManager::currentLvlSizeMower, &UIManager::profressSizeMower, &UIManager::coastSizeMower},
 };
 inline constexpr int kUpgradeLineCount = static_cast<int>(std::size(kUpgradeLines));

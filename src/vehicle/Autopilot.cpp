@@ -477,12 +477,36 @@ bool Autopilot::Locate(Vector3* at, std::string* name) const {
   }
 }
 
+LevelUpper* Autopilot::StationToVisit(int* price) {
+  const Character* self = Get<Character>();
+  // The station ignores a vehicle in car mode.
+  if ((self && self->IsBoosted()) || stationCooldown_ > 0 || !UIManager::instance) return nullptr;
+  if (CheapestLine(*UIManager::instance, price) < 0 || Balance() < *price) return nullptr;
+  return Nearest(stations_.In(GetWorld()), Owner().Position(),
+                 [this](const LevelUpper& s) { return GivenUp(s.Owner().Position()); });
+}
+
 void Autopilot::Mow() {
-  if (TakeOver()) return;
   Vector3 here = Owner().Position();
+  const Character* self = Get<Character>();
+  // The balance is spent whenever it pays for an upgrade, so that a visit buys what a
+  // sale or two brought in (with the key carried the way out waits for it, TakeOver).
+  auto goUpgrade = [&] {
+    int price = 0;
+    LevelUpper* station = StationToVisit(&price);
+    if (!station) return false;
+    StartTask(Task::Upgrade);
+    goal_.at = station->Owner().Position();
+    goal_.placed = true;
+    goal_.object = station->Owner();
+    goal_.name = station->Owner().Name();
+    Say("balance " + Grouped(Balance()) + " pays for an upgrade (" + Grouped(price) + "): driving to " + goal_.name);
+    GoUpgrade();
+    return true;
+  };
+  if (TakeOver()) return;
   // A filling meter (or car mode running) is worth more than a trip to the container:
   // mow on toward car mode and sell afterwards, unless the bag grew too heavy to wait.
-  const Character* self = Get<Character>();
   bool meterRising = self && (self->IsBoosted() || self->currentBoost >= holdSaleAtBoost) &&
                      BagPieces() < holdSaleUpToPieces;
   if (!meterRising && BagPieces() >= sellAtPieces) {
@@ -505,22 +529,7 @@ void Autopilot::Mow() {
       return;
     }
   }
-  int price = 0;
-  if (!meterRising && stationCooldown_ <= 0 && UIManager::instance && CheapestLine(*UIManager::instance, &price) >= 0 &&
-      Balance() >= price) {
-    if (LevelUpper* station = Nearest(stations_.In(GetWorld()), here,
-                                      [this](const LevelUpper& s) { return GivenUp(s.Owner().Position()); })) {
-      StartTask(Task::Upgrade);
-      goal_.at = station->Owner().Position();
-      goal_.placed = true;
-      goal_.object = station->Owner();
-      goal_.name = station->Owner().Name();
-      Say("balance " + Grouped(Balance()) + " pays for an upgrade (" + Grouped(price) + "): driving to " +
-          goal_.name);
-      GoUpgrade();
-      return;
-    }
-  }
+  if (goUpgrade()) return;
   goal_.sinceChoice += Time::DeltaTime();
   Vector3 to = Vector3(goal_.at.x - here.x, 0, goal_.at.z - here.z);
   if (!goal_.placed || to.Magnitude() < arriveDistance || goal_.sinceChoice > retargetSeconds) {
@@ -618,11 +627,20 @@ void Autopilot::Shop() {
   if (line >= 0 && ui->countMoney >= price) {
     // The buy button of that line, pressed.
     ui->OnBtnUpgrade(line);
-    Say(std::string("bought ") + LineName(line) + " level " + std::to_string(ui->LineLevel(line)) + " for " +
-        Grouped(price) + "; balance " + Grouped(ui->countMoney));
+    const std::string level = std::to_string(ui->LineLevel(line));
+    Say(std::string("bought ") + LineName(line) + " level " + level + " for " + Grouped(price) + "; balance " +
+        Grouped(ui->countMoney));
+    goal_.bought += 1;
+    goal_.boughtLines += (goal_.boughtLines.empty() ? "" : ", ") + std::string(LineName(line)) + " " + level;
     return;
   }
   ui->OnClickBtnClose();
-  Say("upgrade menu closed, balance " + Grouped(ui->countMoney) + "; driving out to mow");
+  // One line per visit with what it bought, so that a run's log shows how the balance
+  // was spent visit by visit.
+  const std::string what = goal_.bought == 0 ? std::string("nothing")
+                                             : std::to_string(goal_.bought) +
+                                                   (goal_.bought == 1 ? " upgrade (" : " upgrades (") +
+                                                   goal_.boughtLines + ")";
+  Say("upgrade menu closed after buying " + what + ", balance " + Grouped(ui->countMoney) + "; driving out to mow");
   StartTask(Task::Mow);
 }

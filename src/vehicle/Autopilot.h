@@ -87,16 +87,19 @@ class Autopilot : public platform::Behaviour {
   float arriveDistance = 0.8f;
   float retargetSeconds = 4;
   int samples = 12;  // random uncut points looked at per choice; the nearest wins
-  // The bag has no cap; this many carried pieces is the autopilot's own "full".
-  int sellAtPieces = 60;
+  // The bag has no cap; this many carried pieces is the autopilot's own "full": seven
+  // layers of six, a stack that stays below the driver's head, as a player would sell.
+  int sellAtPieces = 42;
   // Seconds between presses in the upgrade menu, so each purchase shows.
   float buyPause = 0.6f;
   // A vegetable this near (metres) is cut on the way, for its boost.
   float vegetableReach = 9;
-  // From this boost meter reading on (of 40) sales and upgrades wait for car mode, as
-  // long as the bag holds fewer than holdSaleUpToPieces.
+  // From this boost meter reading on (of 40) sales wait for car mode, as long as the bag
+  // holds fewer than holdSaleUpToPieces (a stack still well in view). A station is
+  // visited whenever the balance pays for an upgrade, unless car mode is running (the
+  // station ignores the vehicle then).
   float holdSaleAtBoost = 3;
-  int holdSaleUpToPieces = 480;
+  int holdSaleUpToPieces = 60;
   // Game seconds without progress (the goal no nearer, no money, cut or bag change, no key
   // taken) after which the goal is given up; and how long it then stays given up.
   float stuckSeconds = 20;
@@ -127,6 +130,9 @@ class Autopilot : public platform::Behaviour {
     int balanceAtStart = 0;
     int bagAtStart = 0;  // the bag's count at the last look
     int sold = -1;       // pieces the container took; -1 before it took any
+    // In the menu: what this visit bought ("speed 2, mower 1") and how many.
+    int bought = 0;
+    std::string boughtLines;
     // How near the container the vehicle must come (from its trigger, ContainerReach).
     float inside = 0;  // within this it stands well in the trigger
     float beyond = 0;  // beyond this no part of the trigger is reached
@@ -205,6 +211,9 @@ class Autopilot : public platform::Behaviour {
   Gates* GateOnTheWay() const;
 
   void Mow();
+  // The nearest station to drive to when the balance pays for the cheapest upgrade left
+  // and a station would take the vehicle now (none otherwise); `price` receives that price.
+  LevelUpper* StationToVisit(int* price);
   void Sell();
   void GoUpgrade();
   // Notes the bag's drop when the container takes it (Goal::sold).

@@ -214,7 +214,11 @@ bool Autopilot::TakeOver() {
   if (!vehicle || vehicle->lockMove) return false;
   Vector3 here = Owner().Position();
   if (vehicle->findKey) {
-    // The level is done: the walls for their money, then the gate and the exit.
+    // The level is done: the walls for their money, then the gate and the exit. Car mode
+    // is mown out first and an upgrade the balance pays for bought, before the exit adds
+    // the bag to the balance.
+    int price = 0;
+    if (vehicle->IsBoosted() || StationToVisit(&price)) return false;
     Wall* nearest = nullptr;
     float bestDistance = 1e30f;
     for (Wall& w : Walls()) {

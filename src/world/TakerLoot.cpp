@@ -47,12 +47,15 @@ void TakerLoot::OnCompleteToAddList(SceneObject& loot) {
   loot.SetPosition({s.x, s.y + static_cast<float>(countRow) * 0.1f, s.z});
   Ref<SceneObject> piece(loot);
   Ref<TakerLoot> self(this);
-  Tween::Rotate(loot, slot->EulerAngles(), 0.2f).OnComplete([piece, self] {
+  loot.SetParent(slot, true);
+  // The turn into the slot's angles runs in the slot's own frame: a world-space turn aims
+  // at where the slot faced when the piece arrived, so while the vehicle turns each new
+  // piece would trail the stack by the turn of the last 0.2 s.
+  Tween::LocalRotate(loot, Vector3::Zero(), 0.2f).OnComplete([piece, self] {
     // The slot is read when the turn ends: by then the counter has moved on.
     if (!piece || !self) return;
     if (SceneObject* now = self->NextSlot()) piece->SetEulerAngles(now->EulerAngles());
   });
-  loot.SetParent(slot, true);
   listObjects.emplace_back(loot);
   countInRow += 1;
   if (pickSource && !pickSource->IsPlaying()) pickSource->Play();

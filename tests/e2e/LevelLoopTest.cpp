@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -188,6 +189,23 @@ TEST(LevelLoop, TheAutopilotPlaysEveryLevelAndComesBackToTheFirstWithFreshStrong
     ExpectSaved(h, runs.back(), foundSoFar);
   }
   EXPECT_TRUE(h.log().Contains("car mode for 10 s"));
+
+  // The economy gives choices: every station visit of the round buys one to three
+  // upgrades (the balance never clears the shop at once), and the first is bought
+  // within half a minute of the first level's start.
+  int visits = 0;
+  float firstBuy = -1;
+  const std::string closed = "upgrade menu closed after buying ";
+  for (const LogLine& line : h.log().Lines()) {
+    const size_t at = line.text.find(closed);
+    if (at == std::string::npos) continue;
+    ++visits;
+    const int bought = std::atoi(line.text.c_str() + at + closed.size());
+    EXPECT_TRUE(bought >= 1 && bought <= 3) << line.text;
+    if (firstBuy < 0) firstBuy = std::strtof(line.text.c_str() + line.text.find("autopilot ") + 10, nullptr);
+  }
+  EXPECT_GE(visits, levels) << "a visit or more a level";
+  EXPECT_TRUE(firstBuy > 0 && firstBuy <= 30) << "the first upgrade came " << firstBuy << " s in";
 
   // Back in the first level, second play-through: new files, uncut and stronger grass;
   // the level's files of the first play-through are removed.

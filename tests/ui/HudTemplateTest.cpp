@@ -12,6 +12,7 @@
 #include "platform/scene/ConfigAssets.h"
 #include "platform/scene/Spawn.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiLayout.h"
 #include "gamesupport/GameHarness.h"
@@ -101,7 +102,7 @@ TEST(HudTemplate, NothingOverlapsAtDesktopAndPhoneSizesOrAfterAResize) {
     for (const char* line : kLines) {
       std::string l = std::string("HUD/Upgrade Panel/") + line;
       menu.push_back(l);
-      ExpectApart(s, {l + "/Icon", l + "/Name", l + "/Level", l + "/Buy"}, s.Box(l), where + " " + line);
+      ExpectApart(s, {l + "/Icon", l + "/Name", l + "/Effect", l + "/Level", l + "/Buy"}, s.Box(l), where + " " + line);
       ExpectApart(s, {l + "/Buy/Coin", l + "/Buy/Price"}, s.Box(l + "/Buy"), where + " " + line);
     }
     ExpectApart(s, menu, s.Box("HUD/Upgrade Panel"), where + " menu");
@@ -156,6 +157,46 @@ TEST(HudTemplate, EveryPartOfTheManagerIsWiredAndTheButtonsReachIt) {
   s.h.MakeWith<CollectionRoom>("Room");
   ASSERT_TRUE(s.Find("HUD/Menu/Collection").Get<ui::Button>()->Click());
   EXPECT_FALSE(m.canvasMenu->ActiveSelf()) << "the collection button opens the room";
+}
+
+// Each line names itself with its level and says what a step does: the four lines that
+// all add power read apart, and a purchase moves the level shown.
+TEST(HudTemplate, EachLineShowsItsLevelAndWhatItDoes) {
+  HudScene s;
+  UIManager& m = *s.ui;
+  ASSERT_EQ(m.lineTitles.size(), 6u);
+  ASSERT_EQ(m.lineEffects.size(), 6u);
+  const char* const titles[] = {"Mower  Lv 0/9", "Engine  Lv 0/9", "Blades  Lv 0/9", "Blade power  Lv 0/9",
+                                "Speed  Lv 0/9", "Mower size  Lv 0/9"};
+  std::vector<std::string> effects;
+  for (size_t i = 0; i < 6; ++i) {
+    ASSERT_TRUE(m.lineTitles[i] && m.lineEffects[i]) << i;
+    EXPECT_EQ(m.lineTitles[i]->Owner().Path(), std::string("HUD/Upgrade Panel/") + kLines[i] + "/Name");
+    EXPECT_EQ(m.lineEffects[i]->Owner().Path(), std::string("HUD/Upgrade Panel/") + kLines[i] + "/Effect");
+    EXPECT_EQ(m.lineTitles[i]->text, titles[i]);
+    EXPECT_FALSE(m.lineEffects[i]->text.empty()) << titles[i];
+    for (const std::string& e : effects) EXPECT_NE(m.lineEffects[i]->text, e) << titles[i];
+    effects.push_back(m.lineEffects[i]->text);
+  }
+  m.SetActiveUpgrade(true);
+  m.AddMoney(1000000);
+  for (int press = 0; press < 12; ++press) m.OnBtnUpgrade(3);
+  EXPECT_EQ(m.lineTitles[3]->text, "Blade power  Lv 9/9") << "the top level, pressed on";
+  EXPECT_EQ(m.coastStrBlades->text, "MAX");
+  m.OnBtnUpgrade(4);
+  EXPECT_EQ(m.lineTitles[4]->text, "Speed  Lv 1/9");
+  m.currentLvlTrimmer = 40;  // a saved level beyond the list reads the top
+  m.OnBtnUpgrade(-1);
+  EXPECT_EQ(m.lineTitles[0]->text, "Mower  Lv 9/9");
+}
+
+// World labels (the station's "UPGRADE" sign, price texts) are drawn under the screen UI:
+// the open menu's panel is opaque, so none of them reads through it.
+TEST(HudTemplate, TheOpenMenuHidesTheWorldBehindIt) {
+  HudScene s;
+  auto* panel = s.Find("HUD/Upgrade Panel").Get<ui::Image>();
+  ASSERT_TRUE(panel);
+  EXPECT_FLOAT_EQ(panel->color.a, 1);
 }
 
 TEST(HudTemplate, PricesRiseToAFreeTopStepAndEachStrengthLevelHasAColour) {

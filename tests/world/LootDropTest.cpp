@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Spawn.h"
 #include "gamesupport/GameHarness.h"
@@ -155,6 +156,23 @@ TEST(LootDrop, ThePopOutsFallSpeedIsClampedAtFour) {
   EXPECT_NEAR(fastest, 4.0f + 5 * kStep, 1e-3f) << "at most one gravity step past the clamp";
   EXPECT_GE(s.drop->PopVelocity().y, -4.0f - 5 * kStep);
   EXPECT_GT(frames, static_cast<int>(30 / (4.1f * kStep))) << "a fall of 30 units takes over 7 s";
+}
+
+// A coin picked up at the edge of the vehicle's reach darts into the bag: a flight of a
+// few frames reads as a coin flying to the bag, a slow one as something floating by.
+TEST(LootDrop, AFlightFromTheEdgeOfTheBagsReachTakesAFifthOfASecond) {
+  GameHarness h;
+  auto loot = Template::Load("loot");
+  auto vehicle = Template::Load("vehicle");
+  ASSERT_TRUE(loot && vehicle);
+  SceneObject& piece = Spawn(*loot.Value(), h.world());
+  SceneObject& car = Spawn(*vehicle.Value(), h.world());
+  auto* bag = car.FindInChildren<TakerLoot>();
+  ASSERT_TRUE(bag);
+  auto* reach = bag->Get<CapsuleCollider>();
+  ASSERT_TRUE(reach);
+  const float seconds = std::hypot(reach->radius, bag->Owner().LocalPosition().y) / piece.Get<LootDrop>()->speed;
+  EXPECT_LE(seconds, 0.2f) << "a coin from the edge of the reach flies " << seconds << " s";
 }
 
 }  // namespace

@@ -69,6 +69,24 @@ TEST(TakerLoot, StacksSixSlotsPerLayerAndRaisesTheNextLayer) {
   for (SceneObject* p : pieces) EXPECT_NEAR(p->EulerAngles().y, 30.0f, 0.01f);
 }
 
+// The stack rides with the vehicle as one body: a piece still turning into its slot turns
+// with the vehicle too, rather than toward the way the slot faced when it arrived.
+TEST(TakerLoot, APieceTurningIntoItsSlotTurnsWithTheVehicle) {
+  GameHarness h;
+  Bag b(h);
+  SceneObject& p = Piece(h, 1);
+  p.SetEulerAngles({0, 40, 0});
+  b.bag->OnCompleteToAddList(p);
+  SceneObject& slot = *b.bag->bagPos[0];
+  h.Step();
+  const float before = Quaternion::Angle(slot.Rotation(), p.Rotation());
+  b.bag->Owner().SetEulerAngles({0, 90, 0});  // the vehicle turns a quarter at once
+  h.Step();
+  EXPECT_LT(Quaternion::Angle(slot.Rotation(), p.Rotation()), before) << "still turning toward the slot";
+  h.StepSeconds(0.3f);
+  EXPECT_NEAR(p.EulerAngles().y, b.bag->bagPos[1]->EulerAngles().y, 0.01f);
+}
+
 TEST(TakerLoot, PiecesArrivingWhileThePickSoundPlaysShareItAndALaterPiecePlaysItAgain) {
   GameHarness h;
   Bag b(h);
