@@ -156,15 +156,17 @@ void NrbfWriter::ClassWithIdRun(int32_t firstId, int32_t metadataId, const void*
   assert(filled <= total);
   const size_t record = 9 + stride;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  if (!sink_) {
+  // A short run joins the buffer, so that a small file is still one write.
+  if (!sink_ || total * record < chunk_ / 8) {
     const size_t start = out_.size();
     out_.resize(start + total * record);
     WriteRun(out_.data() + start, firstId, metadataId, bytes, filled, total, stride);
+    MaybeFlush();
     return;
   }
-  // Streamed, the run goes out in pieces of about a chunk each, made in a buffer of their
-  // own and sent from there: neither copied into the stream's buffer nor cleared before
-  // they are written.
+  // Streamed, a long run goes out in pieces of about a chunk each, made in a buffer of
+  // their own and sent from there: neither copied into the stream's buffer nor cleared
+  // before they are written.
   Flush();
   const size_t batch = std::max<size_t>(1, chunk_ / record);
   const size_t need = std::min(batch, total) * record;

@@ -34,8 +34,8 @@ class NrbfWriter {
 
   // From here on, whenever at least `chunk` bytes are buffered (checked between records)
   // they go to `sink` and the buffer is reused, so a stream of any size needs a buffer of
-  // about `chunk`; a ClassWithIdRun goes to the sink in pieces of about `chunk` straight
-  // from a buffer of its own. Both buffers are kept for the run's next streamed writer (a
+  // about `chunk`; a long ClassWithIdRun goes to the sink in pieces of about `chunk`
+  // straight from a buffer of its own. Both buffers are kept for the run's next streamed writer (a
   // save at every pause would otherwise fault in fresh pages each time). Once the sink
   // has failed nothing more is sent.
   using Sink = std::function<bool(std::string_view)>;
@@ -57,7 +57,7 @@ class NrbfWriter {
   // `total` ClassWithId records of one class with ids firstId, firstId - 1, ...: the first
   // `filled` take their member values from `data` (`stride` bytes each, as they stand in
   // the stream), the rest are zeros. A large grass file is mostly such a run. When
-  // streamed, what is buffered goes to the sink first.
+  // streamed, what is buffered goes to the sink before a long run.
   void ClassWithIdRun(int32_t firstId, int32_t metadataId, const void* data, size_t filled, size_t total, size_t stride);
   // A BinaryArray of one dimension (or `lengths.size()` for rectangular shapes); lower
   // bounds are written for the offset shapes. The elements follow.
