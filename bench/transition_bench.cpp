@@ -16,7 +16,9 @@
 // pause notifications not counted: they are not frames).
 // Times are wall-clock (a save's fsync waits for the disk; its cost is the wait); the
 // *_cpu_ms figures are the game thread's CPU time of the same spans, which a machine shared
-// with other work disturbs less (the wait for the disk is not in them). The seeded
+// with other work disturbs less (the wait for the disk is not in them), and a pause's
+// save_queued_ms the time the thread was ready but waited for a core (Linux's schedstat):
+// what is left of save_ms besides the two is the wait for the disk. The seeded
 // run is played MOWFIELD_BENCH_RUNS times (default 3) and each figure is its median: a
 // hitch is a worst case, and the fastest run would hide the waits a player meets.
 #include <benchmark/benchmark.h>
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,14 @@ double Ms(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// The time this thread has waited, runnable, for a core; 0 where the system does not say.
+double QueuedMs() {
+  std::ifstream in("/proc/thread-self/schedstat");
+  double runNs = 0, waitNs = 0;
+  if (!(in >> runNs >> waitNs)) return 0;
+  return waitNs * 1e-6;
+}
+
 double ThreadMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -79,7 +90,7 @@ struct Change {
 };
 struct Pause {
   int level = 0;
-  double save = 0, saveCpu = 0;
+  double save = 0, saveCpu = 0, saveQueued = 0;
 };
 struct Loop {
   std::vector<Change> changes;
@@ -101,10 +112,10 @@ Loop PlayLoop(FirstLevelRun& run) {
   for (int f = 0; f < kMaxFrames; ++f) {
     if (phase == Phase::Play && !paused && levelFrames >= kPauseAfterFrames) {
       const auto t0 = Clock::now();
-      const double c0 = ThreadMs();
+      const double c0 = ThreadMs(), q0 = QueuedMs();
       world.SendPause(true);
-      const double cpu = ThreadMs() - c0;
-      loop.pauses.push_back({level, Ms(t0, Clock::now()), cpu});
+      const double cpu = ThreadMs() - c0, queued = QueuedMs() - q0;
+      loop.pauses.push_back({level, Ms(t0, Clock::now()), cpu, queued});
       world.SendPause(false);
       paused = true;
     }
@@ -191,6 +202,7 @@ void BM_LevelLoopTransitions(benchmark::State& state) {
     for (size_t i = 0; i < best.pauses.size(); ++i) {
       best.pauses[i].save = median([i](const Loop& l) { return l.pauses[i].save; });
       best.pauses[i].saveCpu = median([i](const Loop& l) { return l.pauses[i].saveCpu; });
+      best.pauses[i].saveQueued = median([i](const Loop& l) { return l.pauses[i].saveQueued; });
     }
     double fadeMax = 0, toPlayMax = 0, pauseMax = 0;
     for (size_t i = 0; i < best.changes.size(); ++i) {
@@ -209,6 +221,7 @@ void BM_LevelLoopTransitions(benchmark::State& state) {
       const std::string key = "pause" + std::to_string(i + 1) + "_level" + std::to_string(best.pauses[i].level) + "_";
       state.counters[key + "save_ms"] = best.pauses[i].save;
       state.counters[key + "save_cpu_ms"] = best.pauses[i].saveCpu;
+      state.counters[key + "save_queued_ms"] = best.pauses[i].saveQueued;
       pauseMax = std::max(pauseMax, best.pauses[i].save);
     }
     state.counters["all_fade_max_ms"] = fadeMax;
