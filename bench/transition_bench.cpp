@@ -4,14 +4,14 @@
 // and resumed the way the window does it on focus loss or hide (World::SendPause), which
 // makes every owner save its file.
 //
-// For every scene change N (changeN_*, level L left for the next one):
+// For every scene change N (changeN_FROMtoTO_*):
 //   fade_out_max_ms   the longest frame from the level exit until the screen is opaque
 //   to_play_ms        from the end of the frame that made the screen opaque to the end of
 //                     the next level's first frame (the frame that unloads the old scene and
 //                     builds the new one, and the frame that starts it)
 //   load_frame_ms     of which the frame that unloads the old scene and builds the new one
 //   fade_in_max_ms    the longest frame while the next level's fader clears
-// and for every level's pause (pauseL_*): save_ms, the time of the pause notification (all
+// and for every level's pause (pauseN_levelL_*): save_ms, the time of the pause notification (all
 // saves); and over the run: play_max_ms, the longest frame while a level is in play (the
 // pause notifications not counted: they are not frames).
 // Times are wall-clock (a save's fsync waits for the disk; its cost is the wait); the
