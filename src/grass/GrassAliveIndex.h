@@ -34,6 +34,25 @@ class GrassAliveIndex {
     }
   }
 
+  // The alive ids in increasing order, one at a time: ForEachAlive that can stop and go
+  // on. The index must not change while a cursor walks it.
+  class Cursor {
+   public:
+    explicit Cursor(const GrassAliveIndex& index) : words_(index.words_.data()) {}
+    // The next alive id; there must be one.
+    uint32_t Next() {
+      while (bits_ == 0) bits_ = words_[word_++];
+      const auto id = static_cast<uint32_t>((word_ - 1) * 64 + std::countr_zero(bits_));
+      bits_ &= bits_ - 1;
+      return id;
+    }
+
+   private:
+    const uint64_t* words_;
+    size_t word_ = 0;  // the next word to load
+    uint64_t bits_ = 0;
+  };
+
   size_t MemoryBytes() const { return words_.capacity() * sizeof(uint64_t) + tree_.capacity() * sizeof(uint32_t); }
 
  private:

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <numeric>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -300,32 +301,58 @@ void GrassDrawer::SaveGame() {
   const std::string path = SavePath();
   // The same bytes again would only cost the write (tens of megabytes on a large field).
   if (FileHoldsState(path)) return;
-  // Straight from the point set into the record, in list order: a large field's lists
-  // are tens of megabytes, and every copy of them is paid for at each save.
-  ZonesData data;
+  // Straight from the point set into the file, in list order, with no copy of the lists
+  // held: a large field's lists are tens of megabytes, and every copy of them would be
+  // paid for (its pages faulted in and given back) at each save.
+  ZonesData data;  // the counters; its lists stay empty
   data.number = points_.UncutCount();
   data.number2 = points_.CutCount();
-  auto reserve = [](size_t n, auto&... lists) { (lists.reserve(n), ...); };
-  reserve(size_t(data.number), data.positions, data.colors, data.normals, data.length);
-  reserve(size_t(data.number2), data.positions2, data.colors2, data.normals2, data.length2);
-  points_.ForEachUncut([&](uint32_t id) {
-    data.positions.emplace_back(points_.Position(id));
-    data.colors.emplace_back(points_.PointColor(id));
-    data.normals.emplace_back(points_.Normal(id));
-    data.length.emplace_back(points_.Length(id));
-  });
-  for (uint32_t id : points_.CutOrder()) {
-    data.positions2.emplace_back(points_.Position(id));
-    data.colors2.emplace_back(points_.PointColor(id));
-    data.normals2.emplace_back(points_.Normal(id));
-    data.length2.emplace_back(points_.Length(id));
-  }
-  data.indicies.resize(size_t(data.number));
-  std::iota(data.indicies.begin(), data.indicies.end(), 0);
-  data.indicies2.resize(size_t(data.number2));
-  std::iota(data.indicies2.begin(), data.indicies2.end(), 0);
+  using namespace SerializableTypes;
+  const GrassPointSet& set = points_;
+  // The uncut set's lists walk its ids in order; the cut set's are in cut order.
+  auto uncut = [&set, count = size_t(data.number)](auto value) {
+    return SaveCodec::MadeList{count, [&set, value, ids = set.UncutCursor()](void* out, size_t n) mutable {
+                                 auto* p = static_cast<char*>(out);
+                                 for (size_t i = 0; i < n; ++i) {
+                                   const auto v = value(set, ids.Next());
+                                   std::memcpy(p + i * sizeof v, &v, sizeof v);
+                                 }
+                               }};
+  };
+  auto cut = [&set](auto value) {
+    return SaveCodec::MadeList{set.CutOrder().size(), [&set, value, next = size_t(0)](void* out, size_t n) mutable {
+                                 auto* p = static_cast<char*>(out);
+                                 for (size_t i = 0; i < n; ++i) {
+                                   const auto v = value(set, set.CutOrder()[next++]);
+                                   std::memcpy(p + i * sizeof v, &v, sizeof v);
+                                 }
+                               }};
+  };
+  auto indices = [](size_t count) {
+    return SaveCodec::MadeList{count, [next = int32_t(0)](void* out, size_t n) mutable {
+                                 auto* p = static_cast<int32_t*>(out);
+                                 for (size_t i = 0; i < n; ++i) p[i] = next++;
+                               }};
+  };
+  auto position = [](const GrassPointSet& s, uint32_t id) { return SVector3(s.Position(id)); };
+  auto color = [](const GrassPointSet& s, uint32_t id) { return SColor(s.PointColor(id)); };
+  auto normal = [](const GrassPointSet& s, uint32_t id) { return SVector3(s.Normal(id)); };
+  auto length = [](const GrassPointSet& s, uint32_t id) { return SVector2(s.Length(id)); };
+  const SaveCodec::MadeLists made = [&](std::string_view member) -> std::optional<SaveCodec::MadeList> {
+    if (member == "positions") return uncut(position);
+    if (member == "colors") return uncut(color);
+    if (member == "indicies") return indices(size_t(data.number));
+    if (member == "normals") return uncut(normal);
+    if (member == "length") return uncut(length);
+    if (member == "positions2") return cut(position);
+    if (member == "colors2") return cut(color);
+    if (member == "indicies2") return indices(size_t(data.number2));
+    if (member == "normals2") return cut(normal);
+    if (member == "length2") return cut(length);
+    return std::nullopt;
+  };
   // A failed write is logged by SaveFile and must not be announced as saved.
-  if (!SaveFile::Save(path, data)) {
+  if (!SaveFile::Save(path, data, made)) {
     fileState_.reset();
     return;
   }

@@ -141,6 +141,8 @@ class GrassPointSet {
     alive_.ForEachAlive(f);
   }
   std::span<const uint32_t> CutOrder() const { return cutOrder_; }
+  // The uncut ids in the order of ForEachUncut, a few at a time.
+  GrassAliveIndex::Cursor UncutCursor() const { return GrassAliveIndex::Cursor(alive_); }
 
   size_t MemoryBytes() const;
 

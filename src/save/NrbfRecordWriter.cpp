@@ -1,5 +1,6 @@
 #include "save/NrbfRecordWriter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 #include <map>
@@ -27,7 +28,13 @@ void NrbfRecordWriter::Bool(std::string_view name, bool value) { fields_.push_ba
 void NrbfRecordWriter::Int32List(std::string_view name, std::span<const int32_t> items, int32_t capacity) {
   assert(capacity == kGrown || size_t(capacity) >= items.size());
   fields_.push_back({name, Kind::List, 0, lists_.size()});
-  lists_.push_back({nullptr, items.data(), items.size(), sizeof(int32_t), capacity == kGrown ? Capacity(items.size()) : capacity});
+  lists_.push_back({nullptr, items.data(), items.size(), sizeof(int32_t), capacity == kGrown ? Capacity(items.size()) : capacity, {}});
+}
+
+void NrbfRecordWriter::Int32List(std::string_view name, size_t count, Fill fill, int32_t capacity) {
+  assert(capacity == kGrown || size_t(capacity) >= count);
+  fields_.push_back({name, Kind::List, 0, lists_.size()});
+  lists_.push_back({nullptr, nullptr, count, sizeof(int32_t), capacity == kGrown ? Capacity(count) : capacity, std::move(fill)});
 }
 
 void NrbfRecordWriter::AddStructList(std::string_view name, const StructType& type, const void* data, size_t count,
@@ -35,7 +42,7 @@ void NrbfRecordWriter::AddStructList(std::string_view name, const StructType& ty
   assert(stride == type.members.size() * sizeof(float));
   assert(capacity == kGrown || size_t(capacity) >= count);
   fields_.push_back({name, Kind::List, 0, lists_.size()});
-  lists_.push_back({&type, data, count, stride, capacity == kGrown ? Capacity(count) : capacity});
+  lists_.push_back({&type, data, count, stride, capacity == kGrown ? Capacity(count) : capacity, {}});
 }
 
 int32_t NrbfRecordWriter::Capacity(size_t count) {
@@ -139,16 +146,33 @@ void NrbfRecordWriter::Emit(NrbfWriter& w) const {
     w.Int32(static_cast<int32_t>(list.count));  // _version: one change per append
   }
 
-  // The backing arrays, padded to capacity with zero values.
+  // The backing arrays, padded to capacity with zero values. A list that is made while
+  // it is written goes through `made`, a batch at a time.
+  std::vector<uint8_t> made;
+  auto make = [&](const List& list, size_t n) {
+    made.resize(std::max(made.size(), n * list.stride));
+    list.fill(made.data(), n);
+    return made.data();
+  };
+  constexpr size_t kBatch = size_t{1} << 14;
   std::map<std::string_view, int32_t> elementClassIds;  // id of the record that carries each class
   for (const PendingArray& a : arrays) {
     const List& list = *a.list;
     const int32_t capacity = list.capacity;
     if (!list.type) {
+      // A few kilobytes at a time, so that a streamed list never sits in the buffer whole.
       w.ArraySinglePrimitive(a.id, capacity, NrbfPrimitiveType::Int32);
-      w.Raw(list.data, list.count * sizeof(int32_t));
-      w.Zeros((size_t(capacity) - list.count) * sizeof(int32_t));
-      w.MaybeFlush();
+      constexpr size_t kStep = 1024;
+      const auto* values = static_cast<const int32_t*>(list.data);
+      for (size_t from = 0; from < list.count; from += kStep) {
+        const size_t n = std::min(kStep, list.count - from);
+        w.Raw(list.fill ? static_cast<const void*>(make(list, n)) : values + from, n * sizeof(int32_t));
+        w.MaybeFlush();
+      }
+      for (size_t from = list.count; from < size_t(capacity); from += kStep) {
+        w.Zeros(std::min(kStep, size_t(capacity) - from) * sizeof(int32_t));
+        w.MaybeFlush();
+      }
       continue;
     }
     const int32_t lengths[] = {capacity};
@@ -167,7 +191,7 @@ void NrbfRecordWriter::Emit(NrbfWriter& w) const {
       classId = id;
       elementClassIds.emplace(list.type->className, id);
       if (list.count > 0) {
-        w.Raw(bytes, list.stride);
+        w.Raw(list.fill ? make(list, 1) : bytes, list.stride);
       } else {
         w.Zeros(list.stride);
       }
@@ -175,7 +199,17 @@ void NrbfRecordWriter::Emit(NrbfWriter& w) const {
     }
     const size_t rest = size_t(capacity) - done;
     const size_t filled = list.count > done ? list.count - done : 0;
-    w.ClassWithIdRun(-nextId, classId, filled ? bytes + done * list.stride : nullptr, filled, rest, list.stride);
+    if (list.fill) {
+      // The same records as one run: the made batches, then the padding.
+      size_t from = 0;
+      for (; from < filled; from += kBatch) {
+        const size_t n = std::min(kBatch, filled - from);
+        w.ClassWithIdRun(-nextId - int32_t(from), classId, make(list, n), n, n, list.stride);
+      }
+      if (rest > filled) w.ClassWithIdRun(-nextId - int32_t(filled), classId, nullptr, 0, rest - filled, list.stride);
+    } else {
+      w.ClassWithIdRun(-nextId, classId, filled ? bytes + done * list.stride : nullptr, filled, rest, list.stride);
+    }
     nextId += static_cast<int32_t>(rest);
   }
   w.MessageEnd();

@@ -6,6 +6,7 @@
 // lists are: capacity 4, 8, 16, ... (0 when empty, and then all empty lists of one
 // element type share one array), modification counter = count.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,19 @@ class NrbfRecordWriter {
     AddStructList(name, type, items.data(), items.size(), sizeof(T), capacity);
   }
 
+  // A list whose `count` elements are made while the stream is written, so that it is
+  // never held whole: `fill(out, n)` writes the next n of them (as they stand in the
+  // stream: int32 or the struct's floats) to `out`, in order, each element once. The
+  // stream is the one the same elements given as a span would make.
+  using Fill = std::function<void(void* out, size_t n)>;
+  void Int32List(std::string_view name, size_t count, Fill fill, int32_t capacity = kGrown);
+  template <class T>
+  void StructList(std::string_view name, const StructType& type, size_t count, Fill fill, int32_t capacity = kGrown) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0);
+    AddStructList(name, type, nullptr, count, sizeof(T), capacity);
+    lists_.back().fill = std::move(fill);
+  }
+
   std::string Finish();
   // The same stream handed to `sink` in pieces of about `chunk` bytes; false when the
   // sink failed.
@@ -58,6 +72,7 @@ class NrbfRecordWriter {
     size_t count = 0;
     size_t stride = 0;  // bytes per element for struct lists
     int32_t capacity = 0;
+    Fill fill;  // instead of data
   };
   void Emit(NrbfWriter& w) const;
   void AddStructList(std::string_view name, const StructType& type, const void* data, size_t count, size_t stride,

@@ -3,6 +3,35 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/Runtime.h"
+
+namespace {
+
+// The buffers of the last streamed writer, for the next one. A writer takes them while
+// it streams and gives them back when it ends, so two at once never share one.
+struct SpareBuffers {
+  std::string out;
+  std::unique_ptr<char[]> run;
+  size_t runSize = 0;
+};
+
+SpareBuffers& Spare() { return platform::Runtime::Current().Get<SpareBuffers>(); }
+
+}  // namespace
+
+NrbfWriter::~NrbfWriter() {
+  if (!sink_) return;
+  SpareBuffers& spare = Spare();
+  if (out_.capacity() > spare.out.capacity()) {
+    out_.clear();
+    spare.out = std::move(out_);
+  }
+  if (runSize_ > spare.runSize) {
+    spare.run = std::move(run_);
+    spare.runSize = runSize_;
+  }
+}
+
 void NrbfWriter::Header(int32_t rootId, int32_t headerId) {
   Byte(uint8_t(NrbfRecordType::SerializedStreamHeader));
   Int32(rootId);
@@ -71,41 +100,11 @@ char* FilledRun(char* p, int32_t id, int32_t metadataId, const uint8_t* data, si
   return p;
 }
 
-}  // namespace
-
-void NrbfWriter::StreamTo(Sink sink, size_t chunk) {
-  sink_ = std::move(sink);
-  chunk_ = chunk;
-  out_.reserve(chunk + chunk / 4);
-}
-
-bool NrbfWriter::Flush() {
-  if (sink_ && !failed_ && !out_.empty()) failed_ = !sink_(out_);
-  out_.clear();
-  return !failed_;
-}
-
-void NrbfWriter::ClassWithIdRun(int32_t firstId, int32_t metadataId, const void* data, size_t filled, size_t total,
-                                size_t stride) {
-  assert(filled <= total);
+// Every byte of the `total` records is written, the padding records' zero values too: the
+// memory under `p` need not be cleared first.
+void WriteRun(char* p, int32_t firstId, int32_t metadataId, const uint8_t* bytes, size_t filled, size_t total,
+              size_t stride) {
   const size_t record = 9 + stride;
-  // Streamed, the run goes out in pieces of about a chunk each.
-  const size_t batch = sink_ ? std::max<size_t>(1, chunk_ / record) : std::max<size_t>(1, total);
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  for (size_t from = 0; from < total; from += batch) {
-    const size_t n = std::min(batch, total - from);
-    const size_t withValues = filled > from ? std::min(n, filled - from) : 0;
-    RunPiece(firstId - int32_t(from), metadataId, withValues ? bytes + from * stride : nullptr, withValues, n, stride);
-    MaybeFlush();
-  }
-}
-
-void NrbfWriter::RunPiece(int32_t firstId, int32_t metadataId, const uint8_t* bytes, size_t filled, size_t total,
-                          size_t stride) {
-  const size_t record = 9 + stride;
-  const size_t start = out_.size();
-  out_.resize(start + total * record);  // zeroed: the padding records' values stay so
-  char* p = out_.data() + start;
   switch (stride) {
     case 8: p = FilledRun<8>(p, firstId, metadataId, bytes, filled); break;
     case 12: p = FilledRun<12>(p, firstId, metadataId, bytes, filled); break;
@@ -124,6 +123,63 @@ void NrbfWriter::RunPiece(int32_t firstId, int32_t metadataId, const uint8_t* by
     p[0] = char(NrbfRecordType::ClassWithId);
     std::memcpy(p + 1, &id, 4);
     std::memcpy(p + 5, &metadataId, 4);
+    std::memset(p + 9, 0, stride);
+  }
+}
+
+}  // namespace
+
+void NrbfWriter::StreamTo(Sink sink, size_t chunk) {
+  if (!sink_) {
+    SpareBuffers& spare = Spare();
+    if (out_.capacity() < spare.out.capacity()) {
+      spare.out.assign(out_);
+      out_ = std::move(spare.out);
+    }
+    run_ = std::move(spare.run);
+    runSize_ = spare.runSize;
+    spare.runSize = 0;
+  }
+  sink_ = std::move(sink);
+  chunk_ = chunk;
+  out_.reserve(chunk + chunk / 4);
+}
+
+bool NrbfWriter::Flush() {
+  if (sink_ && !failed_ && !out_.empty()) failed_ = !sink_(out_);
+  out_.clear();
+  return !failed_;
+}
+
+void NrbfWriter::ClassWithIdRun(int32_t firstId, int32_t metadataId, const void* data, size_t filled, size_t total,
+                                size_t stride) {
+  assert(filled <= total);
+  const size_t record = 9 + stride;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  // A short run joins the buffer, so that a small file is still one write.
+  if (!sink_ || total * record < chunk_ / 8) {
+    const size_t start = out_.size();
+    out_.resize(start + total * record);
+    WriteRun(out_.data() + start, firstId, metadataId, bytes, filled, total, stride);
+    MaybeFlush();
+    return;
+  }
+  // Streamed, a long run goes out in pieces of about a chunk each, made in a buffer of
+  // their own and sent from there: neither copied into the stream's buffer nor cleared
+  // before they are written.
+  Flush();
+  const size_t batch = std::max<size_t>(1, chunk_ / record);
+  const size_t need = std::min(batch, total) * record;
+  if (runSize_ < need) {
+    run_ = std::make_unique_for_overwrite<char[]>(need);
+    runSize_ = need;
+  }
+  for (size_t from = 0; from < total && !failed_; from += batch) {
+    const size_t n = std::min(batch, total - from);
+    const size_t withValues = filled > from ? std::min(n, filled - from) : 0;
+    WriteRun(run_.get(), firstId - int32_t(from), metadataId, withValues ? bytes + from * stride : nullptr, withValues, n,
+             stride);
+    failed_ = !sink_(std::string_view(run_.get(), n * record));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@
 
 class NrbfWriter {
  public:
+  NrbfWriter() = default;
+  NrbfWriter(const NrbfWriter&) = delete;
+  NrbfWriter& operator=(const NrbfWriter&) = delete;
+  ~NrbfWriter();
+
   // One member of a class record, or the element type of a BinaryArray.
   struct Member {
     std::string_view name;
@@ -28,7 +34,10 @@ class NrbfWriter {
 
   // From here on, whenever at least `chunk` bytes are buffered (checked between records)
   // they go to `sink` and the buffer is reused, so a stream of any size needs a buffer of
-  // about `chunk`. Once the sink has failed nothing more is sent.
+  // about `chunk`; a long ClassWithIdRun goes to the sink in pieces of about `chunk`
+  // straight from a buffer of its own. Both buffers are kept for the run's next streamed writer (a
+  // save at every pause would otherwise fault in fresh pages each time). Once the sink
+  // has failed nothing more is sent.
   using Sink = std::function<bool(std::string_view)>;
   void StreamTo(Sink sink, size_t chunk);
   // Sends what is buffered; false once the sink has failed.
@@ -47,7 +56,8 @@ class NrbfWriter {
   void ClassWithId(int32_t id, int32_t metadataId);
   // `total` ClassWithId records of one class with ids firstId, firstId - 1, ...: the first
   // `filled` take their member values from `data` (`stride` bytes each, as they stand in
-  // the stream), the rest are zeros. A large grass file is mostly such a run.
+  // the stream), the rest are zeros. A large grass file is mostly such a run. When
+  // streamed, what is buffered goes to the sink before a long run.
   void ClassWithIdRun(int32_t firstId, int32_t metadataId, const void* data, size_t filled, size_t total, size_t stride);
   // A BinaryArray of one dimension (or `lengths.size()` for rectangular shapes); lower
   // bounds are written for the offset shapes. The elements follow.
@@ -74,9 +84,9 @@ class NrbfWriter {
   void String(std::string_view text);
 
  private:
-  void RunPiece(int32_t firstId, int32_t metadataId, const uint8_t* bytes, size_t filled, size_t total, size_t stride);
-
   std::string out_;
+  std::unique_ptr<char[]> run_;  // streamed runs are made here
+  size_t runSize_ = 0;
   Sink sink_;
   size_t chunk_ = 0;
   bool failed_ = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "save/NrbfDirectReader.h"
@@ -256,16 +257,29 @@ platform::Result<T> Decode(const NrbfDocument& doc) {
 }
 
 template <class T>
-NrbfRecordWriter Encoder(const T& r, std::string_view library) {
+NrbfRecordWriter Encoder(const T& r, std::string_view library, const SaveCodec::MadeLists& made = {}) {
   NrbfRecordWriter w(SaveRecordSchema<T>::kClassName, library);
   for (const SaveField<T>& field : SaveRecordSchema<T>::kFields) {
+    std::optional<SaveCodec::MadeList> list;
+    auto madeList = [&] {
+      if (made) list = made(field.name);
+      return list.has_value();
+    };
     std::visit(Overload{
                    [&](int32_t T::*m) { w.Int32(field.name, r.*m); },
                    [&](bool T::*m) { w.Bool(field.name, r.*m); },
-                   [&](std::vector<int32_t> T::*m) { w.Int32List(field.name, r.*m); },
+                   [&](std::vector<int32_t> T::*m) {
+                     if (madeList())
+                       w.Int32List(field.name, list->count, std::move(list->fill));
+                     else
+                       w.Int32List(field.name, r.*m);
+                   },
                    [&](auto m) {
                      using E = typename std::remove_reference_t<decltype(r.*m)>::value_type;
-                     w.StructList<E>(field.name, StructTypeOf<E>(), r.*m);
+                     if (madeList())
+                       w.StructList<E>(field.name, StructTypeOf<E>(), list->count, std::move(list->fill));
+                     else
+                       w.StructList<E>(field.name, StructTypeOf<E>(), r.*m);
                    },
                },
                field.member);
@@ -312,6 +326,12 @@ bool SaveCodec::WriteTo(const T& record, const std::function<bool(std::string_vi
   return Encoder(record, library).Finish(sink, chunk);
 }
 
+template <class T>
+bool SaveCodec::WriteTo(const T& record, const MadeLists& made, const std::function<bool(std::string_view)>& sink,
+                        std::string_view library, size_t chunk) {
+  return Encoder(record, library, made).Finish(sink, chunk);
+}
+
 std::string SaveCodec::Write(const SaveRecord& record, std::string_view library) {
   return std::visit([&](const auto& r) { return Write(r, library); }, record);
 }
@@ -349,6 +369,14 @@ template bool SaveCodec::WriteTo<SaveDataUI>(const SaveDataUI&, const std::funct
 template bool SaveCodec::WriteTo<SaveDataCollection>(const SaveDataCollection&, const std::function<bool(std::string_view)>&,
                                                      std::string_view, size_t);
 template bool SaveCodec::WriteTo<ZonesData>(const ZonesData&, const std::function<bool(std::string_view)>&, std::string_view, size_t);
+template bool SaveCodec::WriteTo<SaveDataPlayer>(const SaveDataPlayer&, const MadeLists&,
+                                                 const std::function<bool(std::string_view)>&, std::string_view, size_t);
+template bool SaveCodec::WriteTo<SaveDataUI>(const SaveDataUI&, const MadeLists&, const std::function<bool(std::string_view)>&,
+                                             std::string_view, size_t);
+template bool SaveCodec::WriteTo<SaveDataCollection>(const SaveDataCollection&, const MadeLists&,
+                                                     const std::function<bool(std::string_view)>&, std::string_view, size_t);
+template bool SaveCodec::WriteTo<ZonesData>(const ZonesData&, const MadeLists&, const std::function<bool(std::string_view)>&,
+                                            std::string_view, size_t);
 template platform::Result<SaveDataPlayer> SaveCodec::Read<SaveDataPlayer>(std::span<const uint8_t>, const NrbfLimits&);
 template platform::Result<SaveDataUI> SaveCodec::Read<SaveDataUI>(std::span<const uint8_t>, const NrbfLimits&);
 template platform::Result<SaveDataCollection> SaveCodec::Read<SaveDataCollection>(std::span<const uint8_t>, const NrbfLimits&);

@@ -5,6 +5,7 @@
 // checks that the root is the record the caller expects.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,20 @@ class SaveCodec {
   // types.
   template <class T>
   static bool WriteTo(const T& record, const std::function<bool(std::string_view)>& sink,
+                      std::string_view library = SaveLibrary::kName, size_t chunk = size_t{1} << 20);
+  // A list member made while the record is written instead of taken from the record, so
+  // that a large one is never held whole (a grass field keeps its points in other forms):
+  // `count` elements, of which `fill(out, n)` writes the next n (int32s, or the element
+  // struct's floats) to `out`, in order.
+  struct MadeList {
+    size_t count = 0;
+    std::function<void(void* out, size_t n)> fill;
+  };
+  // The made list of a list member by its stream name, or nothing for the record's own.
+  using MadeLists = std::function<std::optional<MadeList>(std::string_view member)>;
+  // The same bytes as WriteTo of the record holding the made lists.
+  template <class T>
+  static bool WriteTo(const T& record, const MadeLists& made, const std::function<bool(std::string_view)>& sink,
                       std::string_view library = SaveLibrary::kName, size_t chunk = size_t{1} << 20);
 
   // T is one of the SaveRecord types. An error names what is wrong, e.g.

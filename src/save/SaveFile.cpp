@@ -96,6 +96,11 @@ SaveFileStatus SaveFile::LoadFrom(const fs::path& path, T& record, const NrbfLim
 
 template <class T>
 bool SaveFile::Save(const fs::path& path, const T& record) {
+  return Save(path, record, SaveCodec::MadeLists{});
+}
+
+template <class T>
+bool SaveFile::Save(const fs::path& path, const T& record, const SaveCodec::MadeLists& made) {
   if (Unreadable().contains(Key(path))) {
     platform::Log::Error("Save file " + path.string() +
                          " is not written: it could not be read in this run and is kept as it is");
@@ -103,7 +108,9 @@ bool SaveFile::Save(const fs::path& path, const T& record) {
   }
   // Streamed into the file: a grass record is tens of megabytes.
   const platform::Result<void> written = platform::AtomicFile::WriteStreamed(
-      path, [&](const platform::AtomicFile::Put& put) { return SaveCodec::WriteTo(record, put); });
+      path, [&](const platform::AtomicFile::Put& put) {
+        return made ? SaveCodec::WriteTo(record, made, put) : SaveCodec::WriteTo(record, put);
+      });
   SaveFailureNotice::Report(Key(path), written.Ok(), written.ErrorCode());
   if (!written) {
     platform::Log::Error("Save file " + path.string() + " could not be written: " + written.Error());
@@ -122,3 +129,7 @@ template bool SaveFile::Save<SaveDataPlayer>(const fs::path&, const SaveDataPlay
 template bool SaveFile::Save<SaveDataUI>(const fs::path&, const SaveDataUI&);
 template bool SaveFile::Save<SaveDataCollection>(const fs::path&, const SaveDataCollection&);
 template bool SaveFile::Save<ZonesData>(const fs::path&, const ZonesData&);
+template bool SaveFile::Save<SaveDataPlayer>(const fs::path&, const SaveDataPlayer&, const SaveCodec::MadeLists&);
+template bool SaveFile::Save<SaveDataUI>(const fs::path&, const SaveDataUI&, const SaveCodec::MadeLists&);
+template bool SaveFile::Save<SaveDataCollection>(const fs::path&, const SaveDataCollection&, const SaveCodec::MadeLists&);
+template bool SaveFile::Save<ZonesData>(const fs::path&, const ZonesData&, const SaveCodec::MadeLists&);

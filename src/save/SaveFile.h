@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "save/NrbfLimits.h"
+#include "save/SaveCodec.h"
 
 enum class SaveFileStatus {
   Missing,     // no file: the normal first start; the owner logs its own no-save line
@@ -30,6 +31,9 @@ class SaveFile {
   // was Unreadable is not written: logged, false.
   template <class T>
   static bool Save(const std::filesystem::path& path, const T& record);
+  // The same with list members made while the file is written (SaveCodec::MadeLists).
+  template <class T>
+  static bool Save(const std::filesystem::path& path, const T& record, const SaveCodec::MadeLists& made);
 
   // Forgets the held-back paths (a new run, in tests).
   static void ForgetUnreadable();

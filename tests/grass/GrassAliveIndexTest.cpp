@@ -7,7 +7,7 @@
 
 namespace {
 
-// Rank, select and the gap query against a plain flag vector, through random erasures,
+// Rank, select, the gap query and the cursor's walk against a plain flag vector, through random erasures,
 // for sizes around word boundaries and gaps both short and long.
 TEST(GrassAliveIndexTest, MatchesPlainFlagsThroughRandomErasures) {
   std::mt19937 rng(7);
@@ -39,6 +39,10 @@ TEST(GrassAliveIndexTest, MatchesPlainFlagsThroughRandomErasures) {
         std::vector<uint32_t> visited;
         index.ForEachAlive([&](uint32_t id) { visited.push_back(id); });
         ASSERT_EQ(visited, ids);
+        GrassAliveIndex::Cursor cursor(index);
+        std::vector<uint32_t> walked;
+        for (uint32_t r = 0; r < count; ++r) walked.push_back(cursor.Next());
+        ASSERT_EQ(walked, ids);
         for (int q = 0; q < 200 && size > 1; ++q) {
           uint32_t a = rng() % (size - 1);
           uint32_t b = a + 1 + rng() % std::min<uint32_t>(size - 1 - a, q % 2 ? 8 : size);

@@ -14,6 +14,7 @@
 #include "platform/scene/SceneFile.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Preferences.h"
+#include "save/SaveCodec.h"
 #include "save/SaveFile.h"
 #include "save/ZonesData.h"
 #include "gamesupport/GameFixtures.h"
@@ -189,6 +190,40 @@ TEST(GrassDrawer, CutStateSurvivesARestartInOrder) {
   EXPECT_EQ(after.indicies2, before.indicies2);
   EXPECT_EQ(after.colors2, before.colors2);
   EXPECT_EQ(again.currentCountNeetLoot, 0) << "the loot counter is not saved";
+}
+
+// A field's file is written straight from its points, list by list: its bytes are those
+// of the record holding its lists as the list algorithm keeps them, for a field whose
+// lists run over several of the writer's batches and chunks.
+TEST(GrassDrawer, ASavedFileIsTheRecordOfItsListsByteForByte) {
+  GameHarness h;
+  SceneObject& zone = h.Make("Zone1");
+  FieldSpec layout;
+  layout.name = "Grass2";
+  layout.parent = &zone;
+  layout.densityX = layout.densityZ = 21;  // 44,100 points
+  auto& field = MakeField(h, layout);
+  for (float x = -4; field.number2 < 250; x += 0.37f) field.Cutter({x, 0, 0.3f * x}, 1.2f);
+  const GrassPointSet::Lists lists = field.Lists();
+  ASSERT_GT(lists.number, 40000);
+  ZonesData expected;
+  expected.number = lists.number;
+  expected.number2 = lists.number2;
+  expected.positions = GrassDrawer::GetSVector3(lists.positions);
+  expected.colors = GrassDrawer::GetSColor(lists.colors);
+  expected.indicies = lists.indicies;
+  expected.normals = GrassDrawer::GetSVector3(lists.normals);
+  expected.length = GrassDrawer::GetSVector2(lists.length);
+  expected.positions2 = GrassDrawer::GetSVector3(lists.positions2);
+  expected.colors2 = GrassDrawer::GetSColor(lists.colors2);
+  expected.indicies2 = lists.indicies2;
+  expected.normals2 = GrassDrawer::GetSVector3(lists.normals2);
+  expected.length2 = GrassDrawer::GetSVector2(lists.length2);
+
+  h.world().SendPause(true);
+  const Result<std::string> bytes = AtomicFile::Read(h.dataDir() / "Zone1Grass20.dat", size_t{1} << 30);
+  ASSERT_TRUE(bytes) << bytes.Error();
+  EXPECT_TRUE(bytes.Value() == SaveCodec::Write(expected)) << "the file differs from the record of the field's lists";
 }
 
 // What the renderer sends of a field, by view: the local positions of the instances that

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <optional>
+#include <type_traits>
 
 #include "save/NrbfReader.h"
 #include "save/SaveCodec.h"
@@ -113,6 +116,57 @@ TEST(NrbfRecordWriter, GrassRecordBytesArePinned) {
   EXPECT_FALSE(SaveCodec::WriteTo(
       PatternedZones(300, 70), [&](std::string_view) { return ++calls, false; }, SaveLibrary::kName, 100));
   EXPECT_EQ(calls, 1);
+}
+
+// Lists made while the stream is written give the bytes of the record holding them, in
+// pieces of any size and over several of the writer's batches; and a writer after a
+// larger one (whose buffers it takes over) leaves nothing of the larger stream in its own.
+TEST(NrbfRecordWriter, MadeListsWriteTheBytesOfTheRecordHoldingThem) {
+  const struct {
+    int uncut, cut;
+  } cases[] = {{40000, 20000}, {300, 70}, {5, 0}, {0, 0}};
+  for (const auto& c : cases) {
+    const ZonesData zones = PatternedZones(c.uncut, c.cut);
+    const std::string bytes = SaveCodec::Write(zones);
+    ZonesData counters;
+    counters.number = zones.number;
+    counters.number2 = zones.number2;
+    auto from = [](const auto& list) {
+      using E = typename std::decay_t<decltype(list)>::value_type;
+      return SaveCodec::MadeList{list.size(), [&list, next = size_t(0)](void* out, size_t n) mutable {
+                                   ASSERT_LE(next + n, list.size());
+                                   std::memcpy(out, list.data() + next, n * sizeof(E));
+                                   next += n;
+                                 }};
+    };
+    const SaveCodec::MadeLists made = [&](std::string_view member) -> std::optional<SaveCodec::MadeList> {
+      if (member == "positions") return from(zones.positions);
+      if (member == "colors") return from(zones.colors);
+      if (member == "indicies") return from(zones.indicies);
+      if (member == "normals") return from(zones.normals);
+      if (member == "length") return from(zones.length);
+      if (member == "positions2") return from(zones.positions2);
+      if (member == "colors2") return from(zones.colors2);
+      if (member == "indicies2") return from(zones.indicies2);
+      if (member == "normals2") return from(zones.normals2);
+      if (member == "length2") return from(zones.length2);
+      return std::nullopt;
+    };
+    for (const size_t chunk : {size_t{100}, size_t{4096}, size_t{1} << 20}) {
+      std::string streamed;
+      size_t largest = 0;
+      ASSERT_TRUE(SaveCodec::WriteTo(
+          counters, made,
+          [&](std::string_view piece) {
+            streamed += piece;
+            largest = std::max(largest, piece.size());
+            return true;
+          },
+          SaveLibrary::kName, chunk));
+      EXPECT_TRUE(streamed == bytes) << c.uncut << " + " << c.cut << " in pieces of " << chunk;
+      EXPECT_LE(largest, chunk + 4096) << "pieces of " << chunk;
+    }
+  }
 }
 
 }  // namespace
