@@ -319,7 +319,11 @@ void BulletWorld::RebuildCompound(BodyProxy& b) {
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
   for (ColliderProxy* part : b.parts)
     compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->offset)), part->shape.get());
-  b.body->setCollisionShape(compound.get());
+  // A body of one centred collider (a loot piece) collides as that shape: Bullet
+  // tests a compound through a child algorithm and a tree per pair even for one child,
+  // which is most of what a field of loose pieces costs.
+  bool single = b.parts.size() == 1 && b.parts[0]->offset == Vector3{};
+  b.body->setCollisionShape(single ? b.parts[0]->shape.get() : compound.get());
   b.compound = std::move(compound);
   ApplyBodySettings(b);
 }
@@ -334,7 +338,7 @@ void BulletWorld::ApplyBodySettings(BodyProxy& b) {
   if (b.dynamic) {
     float mass = std::max(rb.mass_, kMinMass);
     btVector3 inertia(0, 0, 0);
-    if (!b.parts.empty()) b.compound->calculateLocalInertia(mass, inertia);
+    if (!b.parts.empty()) b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
     body.setMassProps(mass, inertia);
     body.setCollisionFlags(body.getCollisionFlags() &
                            ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
