@@ -84,6 +84,11 @@ int GroupOf(int layer) { return static_cast<int>(LayerMatrix::Bit(layer)); }
 
 constexpr float kMinMass = 1e-4f;
 
+// A dynamic body that has stayed below Bullet's sleeping speeds this long asks to sleep
+// (its island sleeps once every member asks). Bullet waits 2 s, which keeps a field of
+// dropped loot awake and costing for seconds after the last piece came to rest.
+constexpr float kSleepAfter = 0.2f;
+
 }  // namespace
 
 BulletWorld::BulletWorld()
@@ -529,6 +534,13 @@ void BulletWorld::Step(float dt) {
     if ((a && a->trigger) || (b && b->trigger)) m->clearManifold();
   }
   world_->stepSimulation(dt, 0);
+  // Flagged now, the island goes to sleep in the next step's island pass.
+  for (size_t i = 0; i < simulated_.size(); ++i) {
+    if (!simulated_[i]) continue;
+    btRigidBody& body = *bodies_[i]->body;
+    if (body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() > kSleepAfter)
+      body.setActivationState(WANTS_DEACTIVATION);
+  }
 }
 
 void BulletWorld::WriteBack() {

@@ -38,6 +38,31 @@ TEST(RigidBody, LootSizedBoxFallsToRestOnTheGroundAndSleeps) {
   EXPECT_TRUE(rb.IsSleeping());
 }
 
+// A body that has come to rest sleeps within a fraction of a second (a field of dropped
+// loot stops costing soon after it lands), and one still sliding stays awake.
+TEST(RigidBody, ABodyAtRestSleepsSoonAndOneSlidingStaysAwake) {
+  SceneHarness h(kStep);
+  MakeGround(h);
+  auto& resting = h.Make("resting");
+  resting.SetPosition({0, 0.3f, 0});
+  AddBox(resting, {0.3f, 0.14f, 0.3f});
+  auto& rest = resting.Add<RigidBody>();
+  auto& sliding = h.Make("sliding");
+  sliding.SetPosition({0, 0.07f, 5});
+  AddBox(sliding, {0.3f, 0.14f, 0.3f});
+  auto& slide = sliding.Add<RigidBody>();
+  slide.SetVelocity({0, 0, 4});
+  h.StepSeconds(0.4f);
+  EXPECT_FALSE(slide.IsSleeping()) << "still faster than the sleeping speed";
+  EXPECT_GT(slide.Velocity().z, 0.8f);
+  h.StepSeconds(0.6f);
+  EXPECT_TRUE(rest.IsSleeping());
+  EXPECT_NEAR(resting.Position().y, 0.07f, 0.01f);
+  h.StepSeconds(0.6f);
+  EXPECT_TRUE(slide.IsSleeping()) << "once it has stopped";
+  EXPECT_GT(sliding.Position().z, 6.0f);
+}
+
 TEST(RigidBody, ImpulseForceAndTorqueChangeVelocityByMass) {
   SceneHarness h(kStep);
   auto& o = h.Make("body");
