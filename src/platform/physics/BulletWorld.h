@@ -38,8 +38,9 @@ class BulletWorld {
   void RemoveCollider(Collider& c);
   void AddBody(RigidBody& rb);
   void RemoveBody(RigidBody& rb);
-  // Re-applies the body's kind, mass, gravity, damping and rotation freedom.
-  void ApplyBodySettings(BodyProxy& b);
+  // Re-applies the body's kind, mass, gravity, damping and rotation freedom. `rejoin`
+  // takes it out of the world and back, so that every pair is filtered afresh.
+  void ApplyBodySettings(BodyProxy& b, bool rejoin = false);
 
   // Brings the colliders and bodies in line with their objects (placement, shape, layer,
   // the body that carries it). Only what changed is visited: members whose object (or an

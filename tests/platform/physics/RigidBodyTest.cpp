@@ -63,6 +63,32 @@ TEST(RigidBody, ABodyAtRestSleepsSoonAndOneSlidingStaysAwake) {
   EXPECT_GT(sliding.Position().z, 6.0f);
 }
 
+// A kinematic body resting on the ground that turns dynamic stands on the ground from its
+// first step (the body keeps its place in the world; its new pairs are found at once),
+// and a dynamic body that turns kinematic no longer touches what it lay on.
+TEST(RigidBody, TurningDynamicOnTheGroundStandsOnItAtOnce) {
+  SceneHarness h(kStep);
+  MakeGround(h);
+  auto& o = h.Make("piece");
+  o.SetPosition({0, 0.15f, 0});
+  AddBox(o, {0.3f, 0.3f, 0.3f});
+  auto& rb = o.Add<RigidBody>();
+  rb.SetKinematic(true);
+  h.Step(5);
+  rb.SetUseGravity(true);
+  rb.SetKinematic(false);
+  for (int i = 0; i < 10; ++i) {
+    h.Step();
+    EXPECT_GT(o.Position().y, 0.145f) << "step " << i;
+  }
+  h.StepSeconds(1);
+  EXPECT_NEAR(o.Position().y, 0.15f, 0.01f);
+  rb.SetKinematic(true);
+  o.SetPosition({0, 0.1f, 0});  // into the ground: a kinematic body is not pushed out
+  h.Step(10);
+  EXPECT_NEAR(o.Position().y, 0.1f, 1e-5f);
+}
+
 TEST(RigidBody, ImpulseForceAndTorqueChangeVelocityByMass) {
   SceneHarness h(kStep);
   auto& o = h.Make("body");
