@@ -62,6 +62,12 @@ class FirstLevelRun {
     world.Step(kFrame);
   }
 
+  // The same reset with no scene: the caller builds what it measures.
+  void StartEmpty(platform::World& world) {
+    Reset(world);
+    world.Step(kFrame);
+  }
+
   const std::filesystem::path& Dir() const { return dir_; }
 
   // The q-quantile (0..1) of `v`, nearest rank; 0 for no samples.

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Spawn.h"
 #include "gamesupport/GameHarness.h"
@@ -136,6 +139,30 @@ TEST(LootDrop, EveryPieceLandsAndIsTakenWhateverTheFrameTime) {
       EXPECT_LT(std::fabs(landedAt[i]), 0.25f) << "piece " << i << " lands at its spawn height";
     }
     EXPECT_EQ(bag.listObjects.size(), drops.size()) << "every piece reaches the bag";
+  }
+}
+
+// Pieces released on one spot (a heap behind the mower) pass through each other and each
+// comes to rest flat on the ground, asleep, instead of piling into one island of touching
+// pieces that stays awake while any of them moves.
+TEST(LootDrop, PiecesOnOneSpotRestOnTheGroundThroughEachOtherAndSleep) {
+  GameHarness h(kStep, 3);
+  SceneObject& ground = h.Make("Ground");
+  ground.SetLayer(Layers::kGround);
+  ground.SetPosition({0, -0.5f, 0});
+  ground.Add<BoxCollider>().size = {200, 1, 200};
+  auto tpl = Template::Load("loot");
+  std::vector<SceneObject*> pieces;
+  for (int i = 0; i < 8; ++i)
+    pieces.push_back(&Spawn(*tpl.Value(), {0.02f * static_cast<float>(i), 0, 0}, tpl.Value()->Rotation()));
+  EXPECT_FALSE(Physics::LayersCollide(Layers::kLoot, Layers::kLoot)) << "the template's own rule";
+  EXPECT_TRUE(Physics::LayersCollide(Layers::kLoot, Layers::kGround));
+  h.StepSeconds(4);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(pieces[i]->Get<LootDrop>()->Landed());
+    EXPECT_NEAR(pieces[i]->Position().y, 0.07f, 0.02f) << "on the ground, not on another piece";
+    EXPECT_TRUE(pieces[i]->Get<RigidBody>()->IsSleeping());
   }
 }
 

@@ -27,8 +27,22 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   entries_.push_back({nextId_++, &owner, h});
   uint64_t id = entries_.back().id;
   Resume(entries_.size() - 1);
+  bool running = IsRunning({id});
   Compact();
-  return IsRunning({id}) ? RoutineHandle{id} : RoutineHandle{};
+  return running ? RoutineHandle{id} : RoutineHandle{};
+}
+
+// Entries are kept in the order of their ids (appended with rising ids, removed in order),
+// so an id is found by bisection: a field of loot pieces runs thousands of routines, and a
+// walk over all of them for every start made a burst of landings cost their square.
+RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                             [](const Entry& e, uint64_t key) { return e.id < key; });
+  return it != entries_.end() && it->id == id ? &*it : nullptr;
+}
+
+const RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
+  return const_cast<RoutineScheduler*>(this)->Find(id);
 }
 
 void RoutineScheduler::Resume(size_t index) {
@@ -39,25 +53,25 @@ void RoutineScheduler::Resume(size_t index) {
   h.resume();
   --depth_;
   // The vector may have grown while the routine ran: find the entry again by id.
-  for (auto& e : entries_) {
-    if (e.id != id) continue;
-    e.running = false;
-    if (h.done() || e.stopped) {
+  if (Entry* e = Find(id)) {
+    e->running = false;
+    if (h.done() || e->stopped) {
       h.destroy();
-      e.handle = {};
-      e.stopped = true;
+      e->handle = {};
+      e->stopped = true;
+      garbage_ = true;
     }
-    break;
   }
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  for (auto& e : entries_) {
-    if (e.id != handle.id || e.stopped) continue;
-    e.stopped = true;
-    if (!e.running) {
-      e.handle.destroy();
-      e.handle = {};
+  Entry* e = handle ? Find(handle.id) : nullptr;
+  if (e && !e->stopped) {
+    e->stopped = true;
+    garbage_ = true;
+    if (!e->running) {
+      e->handle.destroy();
+      e->handle = {};
     }
   }
   Compact();
@@ -67,6 +81,7 @@ void RoutineScheduler::StopAll(const Behaviour& owner) {
   for (auto& e : entries_) {
     if (e.owner != &owner || e.stopped) continue;
     e.stopped = true;
+    garbage_ = true;
     if (!e.running) {
       e.handle.destroy();
       e.handle = {};
@@ -77,8 +92,8 @@ void RoutineScheduler::StopAll(const Behaviour& owner) {
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   if (!handle) return false;
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.id == handle.id && !e.stopped; });
+  const Entry* e = Find(handle.id);
+  return e && !e->stopped;
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -101,8 +116,9 @@ size_t RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Compact() {
-  if (depth_ > 0) return;  // never move entries while a routine is on the stack
+  if (depth_ > 0 || !garbage_) return;  // never move entries while a routine is on the stack
   std::erase_if(entries_, [](const Entry& e) { return e.stopped && !e.running; });
+  garbage_ = false;  // at depth 0 no routine is running, so every stopped entry went
 }
 
 }  // namespace platform

@@ -33,12 +33,15 @@ class RoutineScheduler {
     bool running = false;
     bool stopped = false;
   };
+  Entry* Find(uint64_t id);
+  const Entry* Find(uint64_t id) const;
   void Resume(size_t index);
   void Compact();
 
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;  // in the order of their ids
   uint64_t nextId_ = 1;
   int depth_ = 0;
+  bool garbage_ = false;  // stopped entries wait to be removed
 };
 
 }  // namespace platform

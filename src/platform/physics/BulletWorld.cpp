@@ -84,6 +84,11 @@ int GroupOf(int layer) { return static_cast<int>(LayerMatrix::Bit(layer)); }
 
 constexpr float kMinMass = 1e-4f;
 
+// A dynamic body that has stayed below Bullet's sleeping speeds this long asks to sleep
+// (its island sleeps once every member asks). Bullet waits 2 s, which keeps a field of
+// dropped loot awake and costing for seconds after the last piece came to rest.
+constexpr float kSleepAfter = 0.2f;
+
 }  // namespace
 
 BulletWorld::BulletWorld()
@@ -98,6 +103,9 @@ BulletWorld::BulletWorld()
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Sleeping and static objects keep their bounds; we update what we move ourselves.
   world_->setForceUpdateAllAabbs(false);
+  // New pairs are looked for once a step, tree against tree, rather than each time a body's
+  // bounds move: many pieces moving at once (a burst of loot) cost less that way.
+  broadphase_->m_deferedcollide = true;
 }
 
 BulletWorld::~BulletWorld() {
@@ -319,22 +327,26 @@ void BulletWorld::RebuildCompound(BodyProxy& b) {
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
   for (ColliderProxy* part : b.parts)
     compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->offset)), part->shape.get());
-  b.body->setCollisionShape(compound.get());
+  // A body of one centred collider (a loot piece) collides as that shape: Bullet
+  // tests a compound through a child algorithm and a tree per pair even for one child,
+  // which is most of what a field of loose pieces costs.
+  bool single = b.parts.size() == 1 && b.parts[0]->offset == Vector3{};
+  b.body->setCollisionShape(single ? b.parts[0]->shape.get() : compound.get());
   b.compound = std::move(compound);
   ApplyBodySettings(b);
 }
 
-void BulletWorld::ApplyBodySettings(BodyProxy& b) {
+void BulletWorld::ApplyBodySettings(BodyProxy& b, bool rejoin) {
   const RigidBody& rb = *b.rb;
   btRigidBody& body = *b.body;
-  if (body.isInWorld()) world_->removeRigidBody(&body);
+  const bool inWorld = body.isInWorld();
   bool wasDynamic = b.dynamic;
   b.dynamic = !rb.isKinematic_;
   for (ColliderProxy* part : b.parts) part->dynamic = b.dynamic;
   if (b.dynamic) {
     float mass = std::max(rb.mass_, kMinMass);
     btVector3 inertia(0, 0, 0);
-    if (!b.parts.empty()) b.compound->calculateLocalInertia(mass, inertia);
+    if (!b.parts.empty()) b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
     body.setMassProps(mass, inertia);
     body.setCollisionFlags(body.getCollisionFlags() &
                            ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
@@ -353,7 +365,16 @@ void BulletWorld::ApplyBodySettings(BodyProxy& b) {
   body.setDamping(1 - std::exp(-std::max(rb.drag_, 0.0f)), 1 - std::exp(-std::max(rb.angularDrag_, 0.0f)));
   body.setAngularFactor(rb.freezeRotation_ ? 0 : 1);
   body.updateInertiaTensor();
-  if (ShouldPark(b)) {
+  const bool park = ShouldPark(b);
+  // Leaving the world costs a pass over every pair Bullet holds (its pair cache has no
+  // index by object), so a field of landing loot, each piece turning dynamic, grew with
+  // the square of the pieces. A body whose settings drop none of its pairs stays: same
+  // layer, and not turning kinematic (a dynamic body is paired with more than a kinematic
+  // one, never with less).
+  const bool stay = inWorld && !rejoin && !park && !(wasDynamic && !b.dynamic) &&
+                    body.getBroadphaseHandle()->m_collisionFilterGroup == GroupOf(b.layer);
+  if (inWorld && !stay) world_->removeRigidBody(&body);
+  if (park) {
     b.parked = true;
     Unwatch(b, rb.Owner());
     b.awake = false;
@@ -365,7 +386,13 @@ void BulletWorld::ApplyBodySettings(BodyProxy& b) {
     PlaceBody(b);
   }
   Watch(b, rb.Owner());
-  world_->addRigidBody(&body, GroupOf(b.layer), -1);
+  if (!stay) {
+    world_->addRigidBody(&body, GroupOf(b.layer), -1);
+  } else if (!wasDynamic && b.dynamic) {
+    // The pairs it now wants (with static ground) are found by looking again where it is.
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    broadphase_->setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher_.get());
+  }
   body.setGravity(b.dynamic && rb.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
   if (b.dynamic) {
     body.forceActivationState(ACTIVE_TAG);
@@ -525,6 +552,13 @@ void BulletWorld::Step(float dt) {
     if ((a && a->trigger) || (b && b->trigger)) m->clearManifold();
   }
   world_->stepSimulation(dt, 0);
+  // Flagged now, the island goes to sleep in the next step's island pass.
+  for (size_t i = 0; i < simulated_.size(); ++i) {
+    if (!simulated_[i]) continue;
+    btRigidBody& body = *bodies_[i]->body;
+    if (body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() > kSleepAfter)
+      body.setActivationState(WANTS_DEACTIVATION);
+  }
 }
 
 void BulletWorld::WriteBack() {
@@ -697,7 +731,7 @@ void BulletWorld::SetLayerCollision(int a, int b, bool collide) {
       world_->addRigidBody(p->object.get(), GroupOf(p->layer), -1);
       if (p->moving || p->trigger) p->object->forceActivationState(DISABLE_DEACTIVATION);
     }
-  for (auto& b : bodies_) ApplyBodySettings(*b);
+  for (auto& b : bodies_) ApplyBodySettings(*b, true);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Private to platform/physics: the Bullet side of one world's physics. It keeps a Bullet
-// object for every collider on its own and one for every rigid body (a compound of the
-// solid colliders on the body's object), follows the scene objects' placements, steps,
+// object for every collider on its own and one for every rigid body (the shape of the one
+// centred solid collider on the body's object, or a compound of its solid colliders), follows the scene objects' placements, steps,
 // writes simulated placements back, and answers ray and sweep queries.
 //
 // Which pairs Bullet looks at is decided here (layers, and only pairs that can matter: a
@@ -38,8 +38,9 @@ class BulletWorld {
   void RemoveCollider(Collider& c);
   void AddBody(RigidBody& rb);
   void RemoveBody(RigidBody& rb);
-  // Re-applies the body's kind, mass, gravity, damping and rotation freedom.
-  void ApplyBodySettings(BodyProxy& b);
+  // Re-applies the body's kind, mass, gravity, damping and rotation freedom. `rejoin`
+  // takes it out of the world and back, so that every pair is filtered afresh.
+  void ApplyBodySettings(BodyProxy& b, bool rejoin = false);
 
   // Brings the colliders and bodies in line with their objects (placement, shape, layer,
   // the body that carries it). Only what changed is visited: members whose object (or an

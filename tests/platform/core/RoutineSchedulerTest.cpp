@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/core/Time.h"
@@ -75,6 +76,40 @@ TEST(RoutineScheduler, StopByHandleFromOutsideAndFromInside) {
   EXPECT_EQ(w.log, (std::vector<std::string>{"self-stop"}));
   EXPECT_EQ(h.world().Routines().Count(), 0u);
   w.StopRoutine(handle);  // stale handle: harmless
+}
+
+// Many routines of different lengths, some stopped from outside, some ending on their own:
+// each handle keeps naming its own routine however many others end around it.
+TEST(RoutineScheduler, EachOfManyHandlesNamesItsOwnRoutineAsOthersEnd) {
+  SceneHarness h(kFrame);
+  struct Timer : Behaviour {
+    std::vector<int> ended;
+    Routine Wait(int i) {
+      co_await WaitSeconds(0.1f * static_cast<float>(i % 7));
+      ended.push_back(i);
+    }
+  };
+  auto& t = h.MakeWith<Timer>("t");
+  h.Step();
+  constexpr int kCount = 300;
+  std::vector<RoutineHandle> handles;
+  for (int i = 0; i < kCount; ++i) handles.push_back(t.StartRoutine(t.Wait(i)));
+  for (int i = 0; i < kCount; i += 5) t.StopRoutine(handles[static_cast<size_t>(i)]);
+  for (int frames = 0; frames <= 7; ++frames) {
+    SCOPED_TRACE(frames);
+    for (int i = 0; i < kCount; ++i) {
+      bool stopped = i % 5 == 0;
+      bool done = !stopped && std::max(i % 7, 1) <= frames;  // a zero wait still waits a frame
+      EXPECT_EQ(t.IsRoutineRunning(handles[static_cast<size_t>(i)]), !stopped && !done) << "routine " << i;
+    }
+    h.Step();
+  }
+  EXPECT_EQ(t.ended.size(), static_cast<size_t>(kCount - kCount / 5));
+  // A handle of an ended routine stops nothing else.
+  t.StartRoutine(t.Wait(3));
+  t.StopRoutine(handles[1]);
+  h.Step(4);
+  EXPECT_EQ(t.ended.back(), 3);
 }
 
 TEST(RoutineScheduler, RoutinesEndWithDeactivationAndDestruction) {

@@ -38,6 +38,57 @@ TEST(RigidBody, LootSizedBoxFallsToRestOnTheGroundAndSleeps) {
   EXPECT_TRUE(rb.IsSleeping());
 }
 
+// A body that has come to rest sleeps within a fraction of a second (a field of dropped
+// loot stops costing soon after it lands), and one still sliding stays awake.
+TEST(RigidBody, ABodyAtRestSleepsSoonAndOneSlidingStaysAwake) {
+  SceneHarness h(kStep);
+  MakeGround(h);
+  auto& resting = h.Make("resting");
+  resting.SetPosition({0, 0.3f, 0});
+  AddBox(resting, {0.3f, 0.14f, 0.3f});
+  auto& rest = resting.Add<RigidBody>();
+  auto& sliding = h.Make("sliding");
+  sliding.SetPosition({0, 0.07f, 5});
+  AddBox(sliding, {0.3f, 0.14f, 0.3f});
+  auto& slide = sliding.Add<RigidBody>();
+  slide.SetVelocity({0, 0, 4});
+  h.StepSeconds(0.4f);
+  EXPECT_FALSE(slide.IsSleeping()) << "still faster than the sleeping speed";
+  EXPECT_GT(slide.Velocity().z, 0.8f);
+  h.StepSeconds(0.6f);
+  EXPECT_TRUE(rest.IsSleeping());
+  EXPECT_NEAR(resting.Position().y, 0.07f, 0.01f);
+  h.StepSeconds(0.6f);
+  EXPECT_TRUE(slide.IsSleeping()) << "once it has stopped";
+  EXPECT_GT(sliding.Position().z, 6.0f);
+}
+
+// A kinematic body resting on the ground that turns dynamic stands on the ground from its
+// first step (the body keeps its place in the world; its new pairs are found at once),
+// and a dynamic body that turns kinematic no longer touches what it lay on.
+TEST(RigidBody, TurningDynamicOnTheGroundStandsOnItAtOnce) {
+  SceneHarness h(kStep);
+  MakeGround(h);
+  auto& o = h.Make("piece");
+  o.SetPosition({0, 0.15f, 0});
+  AddBox(o, {0.3f, 0.3f, 0.3f});
+  auto& rb = o.Add<RigidBody>();
+  rb.SetKinematic(true);
+  h.Step(5);
+  rb.SetUseGravity(true);
+  rb.SetKinematic(false);
+  for (int i = 0; i < 10; ++i) {
+    h.Step();
+    EXPECT_GT(o.Position().y, 0.145f) << "step " << i;
+  }
+  h.StepSeconds(1);
+  EXPECT_NEAR(o.Position().y, 0.15f, 0.01f);
+  rb.SetKinematic(true);
+  o.SetPosition({0, 0.1f, 0});  // into the ground: a kinematic body is not pushed out
+  h.Step(10);
+  EXPECT_NEAR(o.Position().y, 0.1f, 1e-5f);
+}
+
 TEST(RigidBody, ImpulseForceAndTorqueChangeVelocityByMass) {
   SceneHarness h(kStep);
   auto& o = h.Make("body");
