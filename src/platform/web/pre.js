@@ -47,6 +47,40 @@
     if (canvas) canvas.style.display = 'none';
   };
 
+  // Sound starts at the first touch. A browser lets audio start only inside a user's
+  // gesture, and touchstart is none: on a phone the first one is the touch's end (the
+  // OpenAL library's own unlock listens to touchstart, whose end SDL then swallows). The
+  // game never waits for it: until then its sources play into a context that is still
+  // suspended.
+  Module['mowfieldAudioState'] = function () {
+    var states = [];
+    if (typeof AL !== 'undefined' && AL.contexts) {
+      for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c && c.audioCtx) states.push(c.audioCtx.state);
+      }
+    }
+    return states;
+  };
+  if (typeof window !== 'undefined') {
+    var gestures = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
+    var unlock = function () {
+      if (typeof AL === 'undefined' || !AL.contexts) return;
+      var waiting = false;
+      for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c && c.audioCtx && c.audioCtx.state !== 'running') {
+          waiting = true;
+          c.audioCtx.resume();
+        }
+      }
+      if (!waiting && Object.keys(AL.contexts).length) {
+        gestures.forEach(function (type) { window.removeEventListener(type, unlock, true); });
+      }
+    };
+    gestures.forEach(function (type) { window.addEventListener(type, unlock, true); });
+  }
+
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     addRunDependency('mowfield-data');
     function load() {
