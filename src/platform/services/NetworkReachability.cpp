@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include "platform/core/Runtime.h"
+#include "platform/web/WebPage.h"
 
 namespace platform {
 
@@ -43,6 +44,11 @@ std::vector<NetworkInterface> NetworkReachability::SystemInterfaces() {
 }
 
 bool NetworkReachability::IsReachable() {
+#ifdef __EMSCRIPTEN__
+  // A page sees no interfaces (getifaddrs lists none there); the browser's own belief
+  // stands in for them. A test's interface source still wins.
+  if (!Source()) return web::Online();
+#endif
   return AnyUsable(Source() ? Source()() : SystemInterfaces());
 }
 
