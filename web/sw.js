@@ -5,8 +5,12 @@
 'use strict';
 
 const BUILD = '@BUILD@';
-const FILES = /*@FILES@*/['index.html'];
-const CACHE = 'mowfield-' + BUILD;
+const FILES = /*@FILES@*/['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest',
+  'icons/icon-192.png', 'icons/icon-512.png'];
+// A copy that was not stamped cannot tell one build from the next: it asks the network first
+// and keeps what it got for the times there is none.
+const STAMPED = !BUILD.startsWith('@');
+const CACHE = 'mowfield-' + (STAMPED ? BUILD : 'unversioned');
 const PREFIX = 'mowfield-';
 
 self.addEventListener('install', (event) => {
@@ -24,24 +28,26 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
+function fromCache(request, key) {
+  return caches.open(CACHE).then((cache) => cache.match(key || request, { ignoreSearch: true })
+    .then((hit) => hit || fetch(request)));
+}
+
+function fromNetwork(request, key) {
+  return caches.open(CACHE).then((cache) => fetch(request).then((response) => {
+    if (response.ok) cache.put(key || request, response.clone());
+    return response;
+  }).catch((err) => cache.match(key || request, { ignoreSearch: true }).then((hit) => hit || Promise.reject(err))));
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
-
-  if (request.mode === 'navigate') {
-    // The page is the build's index.html whatever options its query carries.
-    event.respondWith(
-      caches.open(CACHE)
-        .then((cache) => cache.match('index.html'))
-        .then((hit) => hit || fetch(request)));
-    return;
-  }
-  // The build's files never change under one name in one build: cache first, then network
-  // (files this build does not list, e.g. a scene opened by URL, go to the network).
-  event.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(request, { ignoreSearch: true }))
-      .then((hit) => hit || fetch(request)));
+  // The page is the build's index.html whatever options its query carries.
+  const key = request.mode === 'navigate' ? 'index.html' : undefined;
+  // A stamped build's files never change under one name: cache first, then network (files
+  // the build does not list, e.g. a scene opened by URL, go to the network).
+  event.respondWith(STAMPED ? fromCache(request, key) : fromNetwork(request, key));
 });

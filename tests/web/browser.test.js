@@ -4,7 +4,8 @@
 // money is sold, hiding the page saves, a reload restores the balance and the cut, a second
 // tab is refused, and after the first load the game starts with the network gone.
 //
-//   MOWFIELD_WEB_DIR   the web build's output (index.html, .js, .wasm, .data; default build/web)
+//   MOWFIELD_WEB_DIR   the web build's page (index.html, .js, .wasm, .data, with the files of
+//                      scripts/web-page beside them; default build/web/page)
 //   MOWFIELD_WEB_SHOTS where the screenshots and the page's log go (default build/web-test)
 //   MOWFIELD_WEB_QUERY extra URL query for the game (e.g. "frame-time=0.0333")
 //   CHROMIUM           the browser (default /usr/bin/chromium)
@@ -13,13 +14,14 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { test } = require('node:test');
 
 const { readRoot } = require('./saves');
 const { serve } = require('./serve');
 
 const ROOT = path.resolve(__dirname, '..', '..');
-const WEB_DIR = path.resolve(process.env.MOWFIELD_WEB_DIR || path.join(ROOT, 'build', 'web'));
+const WEB_DIR = path.resolve(process.env.MOWFIELD_WEB_DIR || path.join(ROOT, 'build', 'web', 'page'));
 const SHOTS = path.resolve(process.env.MOWFIELD_WEB_SHOTS || path.join(ROOT, 'build', 'web-test'));
 const QUERY = process.env.MOWFIELD_WEB_QUERY || '';
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -231,6 +233,7 @@ test('the web build in a phone browser', { skip }, async (t) => {
   let page;
   const measured = {};
   let failed = false;
+  let offlineAddress;
   const step = (name, fn) => t.test(name, { skip: failed && 'an earlier step failed' }, async () => {
     try { await fn(); } catch (e) { failed = true; throw e; }
   });
@@ -242,6 +245,8 @@ test('the web build in a phone browser', { skip }, async (t) => {
       await page.goto(url(server.address), { waitUntil: 'load' });
       first = await waitForLevel(page, started, '01-first-level.png');
       measured.firstFrameSeconds = first.seconds;
+      const bar = await page.$eval('#mowfield-loading', (e) => e.getAttribute('aria-valuenow'));
+      assert.equal(bar, '100', 'the loading bar did not reach the end of the download');
       const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height,
         document.documentElement.scrollHeight, window.innerHeight]);
       measured.canvas = `${size[0]}x${size[1]}`;
@@ -324,6 +329,7 @@ test('the web build in a phone browser', { skip }, async (t) => {
       for (const f of ['index.html', 'index.js', 'index.wasm', 'manifest.webmanifest']) {
         assert.ok(cached.urls.some((u) => u.endsWith('/' + f)), `${f} is not cached`);
       }
+      offlineAddress = server.address;
       await server.stop();
       server = null;
       await page.setOfflineMode(true);
@@ -331,6 +337,28 @@ test('the web build in a phone browser', { skip }, async (t) => {
       await page.reload({ waitUntil: 'load' });
       const offline = await waitForLevel(page, started, '05-offline.png');
       t.diagnostic(`started offline in ${offline.seconds.toFixed(1)} s`);
+    });
+    await step('a new build replaces the old one in the cache', async () => {
+      const next = fs.mkdtempSync(path.join(os.tmpdir(), 'mowfield-next-build-'));
+      try {
+        fs.cpSync(WEB_DIR, next, { recursive: true });
+        fs.appendFileSync(path.join(next, 'index.js'), '\n// the next build\n');
+        execFileSync(path.join(ROOT, 'scripts', 'web-page'), [next], { stdio: 'ignore' });
+        const build = /const BUILD = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(next, 'sw.js'), 'utf8'));
+        assert.ok(build, 'scripts/web-page did not stamp the next build');
+        server = await serve(next, Number(new URL(offlineAddress).port));
+        await page.setOfflineMode(false);
+        // The browser looks for a new service worker at a navigation; the new one caches its
+        // build and deletes the old cache.
+        await page.reload({ waitUntil: 'load' });
+        const seen = await until('the next build\'s cache in place of the old one', SAVE_TIMEOUT_MS, async () => {
+          const names = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('mowfield-')));
+          return { done: names.length === 1 && names[0] === `mowfield-${build[1]}`, seen: names };
+        }, 1000);
+        t.diagnostic(`caches now: ${seen.seen.join(', ')}`);
+      } finally {
+        fs.rmSync(next, { recursive: true, force: true });
+      }
     });
   } finally {
     fs.writeFileSync(path.join(SHOTS, 'page-log.txt'), logs.join('\n') + '\n');
