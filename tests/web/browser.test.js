@@ -255,6 +255,26 @@ test('the web build in a phone browser', { skip }, async (t) => {
       t.diagnostic(`first level after ${first.seconds.toFixed(1)} s; green ${(first.picture.green * 100).toFixed(0)} %`);
     });
 
+    await step('turned to landscape and back, the canvas fills the screen at the pixel ratio', async () => {
+      const canvasSize = () => page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return [c.width, c.height];
+      });
+      for (const [view, name] of [[{ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true }, '01-landscape.png'], [PHONE, null]]) {
+        await page.setViewport(view);
+        const want = [view.width * view.deviceScaleFactor, view.height * view.deviceScaleFactor];
+        await until(`the canvas at ${want.join('x')}`, 30000, async () => {
+          const size = await canvasSize();
+          return { done: size[0] === want[0] && size[1] === want[1], seen: size };
+        });
+        if (name) {
+          // A frame at the new size first.
+          await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+          assert.ok(drawsLevel(describe(await shot(page, name))), 'the level is not drawn in landscape');
+        }
+      }
+    });
+
     let before;
     await step('a touch drag on the stick drives, cuts and sells: the picture changes, the balance rises', async () => {
       // Straight ahead and a little right: along the path between the first two fields, cutting

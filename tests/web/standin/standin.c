@@ -51,6 +51,20 @@ static void Save(void) {
   SyncOut();
 }
 
+// The canvas's pixels from its CSS size and the pixel ratio, as the game's window does.
+static void Fit(void) {
+  double cssW, cssH;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  double ratio = emscripten_get_device_pixel_ratio();
+  emscripten_set_canvas_element_size("#canvas", (int)(cssW * ratio), (int)(cssH * ratio));
+}
+
+static EM_BOOL OnResize(int type, const EmscriptenUiEvent* e, void* user) {
+  (void)type; (void)e; (void)user;
+  Fit();
+  return EM_FALSE;
+}
+
 static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* user) {
   (void)type; (void)user;
   if (e->hidden) Save();
@@ -125,6 +139,8 @@ EMSCRIPTEN_KEEPALIVE void standin_start(void) {
   emscripten_set_touchend_callback("#canvas", 0, EM_FALSE, OnTouch);
   emscripten_set_touchcancel_callback("#canvas", 0, EM_FALSE, OnTouch);
   emscripten_set_visibilitychange_callback(0, EM_FALSE, OnVisibility);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, 0, EM_FALSE, OnResize);
+  Fit();
   emscripten_set_main_loop(Frame, 0, 0);
 }
 
