@@ -138,7 +138,6 @@ async function setHidden(page, hidden) {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
     const at = Date.now();
     document.dispatchEvent(new Event('visibilitychange'));
-    if (hidden) window.dispatchEvent(new Event('pagehide'));
     return at;
   }, hidden);
 }
@@ -211,6 +210,22 @@ async function drag(page, from, to, holdMs) {
   await page.touchscreen.touchEnd();
 }
 
+// Animation frames a second (the game runs one frame in each), and the share of the wall's
+// time that the game's time keeps up with, as its frame clock steps at most 0.1 s.
+async function gameSpeed(page) {
+  const fps = await page.evaluate(() => new Promise((resolve) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = () => {
+      frames++;
+      if (performance.now() - start < 3000) requestAnimationFrame(count);
+      else resolve(frames / ((performance.now() - start) / 1000));
+    };
+    requestAnimationFrame(count);
+  }));
+  return { fps, share: Math.max(0.05, Math.min(1, fps * 0.1)) };
+}
+
 // ---- the test ------------------------------------------------------------------------------
 
 test('the web build in a phone browser', { skip }, async (t) => {
@@ -277,11 +292,17 @@ test('the web build in a phone browser', { skip }, async (t) => {
 
     let before;
     await step('a touch drag on the stick drives, cuts and sells: the picture changes, the balance rises', async () => {
-      // Straight ahead and a little right: along the path between the first two fields, cutting
-      // the right one's edge, into the container at the end of the path, which buys the bag.
+      // Straight ahead: along the path between the first two fields, cutting both edges, into
+      // the container at the end of the path, which buys the bag. Pushing on against the
+      // container keeps the vehicle there, so the drag may last longer than the drive.
       const from = { x: 195, y: 640 };
-      const to = { x: 203, y: 560 };
-      const holdMs = Number(process.env.MOWFIELD_WEB_DRIVE_MS || 15000);
+      const to = { x: 195, y: 560 };
+      // The game's time runs slower than the wall's when frames take longer than its longest
+      // step (0.1 s), as they may with software GL: the drive is long enough in game time.
+      const speed = await gameSpeed(page);
+      measured.framesPerSecond = speed.fps;
+      const holdMs = Math.min(180000, Number(process.env.MOWFIELD_WEB_DRIVE_MS || 9000) / speed.share);
+      t.diagnostic(`${speed.fps.toFixed(1)} frames a second; driving for ${(holdMs / 1000).toFixed(0)} s`);
       const startImg = await shot(page);
       await drag(page, from, to, holdMs);
       const moved = await shot(page, '02-after-drive.png');
@@ -294,7 +315,7 @@ test('the web build in a phone browser', { skip }, async (t) => {
         before = await hideAndWaitForSave(page);
         if (before.balance > 0 || look >= 5) break;
         await setHidden(page, false);
-        await new Promise((r) => setTimeout(r, 8000));
+        await new Promise((r) => setTimeout(r, Math.min(60000, 6000 / speed.share)));
       }
       measured.balance = before.balance;
       measured.cut = before.cut;
