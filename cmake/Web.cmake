@@ -83,10 +83,10 @@ function(mowfield_web_page target)
   target_link_options(${target} PRIVATE ${page_options})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/platform/web/pre.js")
-  # The page's other files (manifest, icons, service worker) beside the build.
-  if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/web")
+  # The page's other files (manifest, icons, the service worker stamped with this build's
+  # files) beside the build, after every link.
+  if(EXISTS "${CMAKE_SOURCE_DIR}/scripts/web-page")
     add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_SOURCE_DIR}/web -DTO=${CMAKE_BINARY_DIR}/page
-        -P "${CMAKE_SOURCE_DIR}/cmake/WebFiles.cmake")
+      COMMAND "${CMAKE_SOURCE_DIR}/scripts/web-page" "${CMAKE_BINARY_DIR}/page")
   endif()
 endfunction()

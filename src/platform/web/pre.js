@@ -24,6 +24,7 @@
   }
   Module['mowfieldPersist'] = function () {
     if (Module['mowfieldLock'] === 'elsewhere') return;  // the other tab's files, not ours
+    if (typeof indexedDB === 'undefined') return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (e) {
@@ -90,6 +91,13 @@
         if (e) err('mowfield: loading the data directory from IndexedDB failed: ' + e);
         removeRunDependency('mowfield-data');
       });
+    }
+    if (typeof indexedDB === 'undefined') {
+      // Under node (a benchmark of the page's build): the directory stays in memory.
+      Module['mowfieldLock'] = 'unavailable';
+      FS.mkdirTree(dataDir);
+      removeRunDependency('mowfield-data');
+      return;
     }
     var locks = typeof navigator !== 'undefined' && navigator.locks;
     if (!locks) {
