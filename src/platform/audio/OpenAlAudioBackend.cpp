@@ -2,7 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define MOWFIELD_AL_LOOPBACK 1
+#else
+// The browser's OpenAL has no loopback device: nothing renders sound offline there.
+#define MOWFIELD_AL_LOOPBACK 0
+#endif
 
 #include <algorithm>
 
@@ -48,6 +54,10 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenDevice() {
 }
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(int sampleRate) {
+#if !MOWFIELD_AL_LOOPBACK
+  (void)sampleRate;
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   if (!open) return nullptr;
@@ -62,6 +72,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(int sampleR
     return nullptr;
   }
   return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(device, context, true));
+#endif
 }
 
 OpenAlAudioBackend::~OpenAlAudioBackend() {
@@ -165,8 +176,13 @@ void OpenAlAudioBackend::Stop(uint32_t handle) {
 void OpenAlAudioBackend::Render(int16_t* out, int frames) {
   if (!loopback_) return;
   MakeCurrent();
+#if MOWFIELD_AL_LOOPBACK
   static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (render) render(Dev(device_), out, frames);
+#else
+  (void)out;
+  (void)frames;
+#endif
 }
 
 int OpenAlAudioBackend::AudibleVoices() const {
