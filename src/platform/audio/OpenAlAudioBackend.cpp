@@ -2,12 +2,8 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#if __has_include(<AL/alext.h>)
-#include <AL/alext.h>
-#define MOWFIELD_AL_LOOPBACK 1
-#else
-// The browser's OpenAL has no loopback device: nothing renders sound offline there.
-#define MOWFIELD_AL_LOOPBACK 0
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // the loopback device; the browser's OpenAL has no such extension
 #endif
 
 #include <algorithm>
@@ -54,7 +50,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenDevice() {
 }
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(int sampleRate) {
-#if !MOWFIELD_AL_LOOPBACK
+#ifdef __EMSCRIPTEN__
   (void)sampleRate;
   return nullptr;
 #else
@@ -175,8 +171,8 @@ void OpenAlAudioBackend::Stop(uint32_t handle) {
 
 void OpenAlAudioBackend::Render(int16_t* out, int frames) {
   if (!loopback_) return;
+#ifndef __EMSCRIPTEN__
   MakeCurrent();
-#if MOWFIELD_AL_LOOPBACK
   static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (render) render(Dev(device_), out, frames);
 #else
