@@ -22,6 +22,9 @@ endforeach()
 # turns catching off unless asked. Floating-point results must match the desktop build's.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The web toolchain's clang 14 warns at every coroutine that std::experimental's coroutine
+# traits go in LLVM 15; its libc++ 13 has no others (platform/core/Coroutine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${web_host_include}")
