@@ -1,9 +1,11 @@
 #include "platform/services/NetworkReachability.h"
 
 #include <algorithm>
+#ifndef __EMSCRIPTEN__
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include "platform/core/Runtime.h"
 #include "platform/web/WebPage.h"
@@ -24,6 +26,11 @@ bool NetworkReachability::AnyUsable(const std::vector<NetworkInterface>& interfa
 
 std::vector<NetworkInterface> NetworkReachability::SystemInterfaces() {
   std::vector<NetworkInterface> result;
+#ifdef __EMSCRIPTEN__
+  // A page has no interfaces to list (the C library's netlink sockets do not exist
+  // there); IsReachable asks the browser instead.
+  return result;
+#else
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return result;
   // getifaddrs lists an interface once per address family; merge them by name.
@@ -41,6 +48,7 @@ std::vector<NetworkInterface> NetworkReachability::SystemInterfaces() {
   }
   ::freeifaddrs(list);
   return result;
+#endif
 }
 
 bool NetworkReachability::IsReachable() {
