@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     return err->exitCode;
   }
   auto& options = std::get<platform::Options>(parsed);
-  if (std::ranges::find(options.gameFlags, Autopilot::kFlag) != options.gameFlags.end())
+  if (std::find(options.gameFlags.begin(), options.gameFlags.end(), Autopilot::kFlag) != options.gameFlags.end())
     options.headlessSeconds = Autopilot::kHeadlessSeconds;
   return platform::Engine::Run(options, GameRegistration::RegisterAll);
 }

@@ -16,7 +16,6 @@ using platform::Vector3;
 
 namespace {
 
-constexpr int64_t kMaxPoints = GrassPointSet::kMaxPoints;
 // Above this a float counter no longer steps by one, so the grid loop could not count the patch.
 constexpr float kMaxPatchSize = 16777216.0f;
 

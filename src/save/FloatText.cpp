@@ -1,9 +1,10 @@
 #include "save/FloatText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/core/ShortestFloat.h"
 
 std::string FloatText::Format(float value) {
   if (std::isnan(value)) return "NaN";
@@ -12,17 +13,9 @@ std::string FloatText::Format(float value) {
 
   // Shortest round-trip digits and exponent, then the general layout: fixed-point while
   // the decimal exponent stays within max(digits, 9) and not below -3.
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-  (void)ec;
-  const std::string_view text(buf, static_cast<size_t>(end - buf));
-  const size_t e = text.find('e');
-  std::string digits;
-  for (char c : text.substr(0, e)) {
-    if (c != '.') digits += c;
-  }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int scale = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
+  const platform::ShortestDecimal shortest = platform::Shortest(value);
+  const std::string& digits = shortest.digits;
+  const int scale = shortest.scale;
   const int count = static_cast<int>(digits.size());
   const bool scientific = scale > std::max(count, 9) || scale < -3;
 

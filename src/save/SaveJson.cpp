@@ -1,6 +1,5 @@
 #include "save/SaveJson.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/core/BitCast.h"
 #include "save/FloatText.h"
 #include "save/SaveRecordSchema.h"
 
@@ -25,7 +25,7 @@ constexpr uint32_t kQuietNan = 0x7fc00000;
 
 std::string FloatJsonText(float f) {
   if (std::isnan(f)) {
-    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    const uint32_t bits = platform::BitCast<uint32_t>(f);
     if (bits == kQuietNan) return "\"NaN\"";
     char buf[24];
     std::snprintf(buf, sizeof buf, "\"NaN:0x%08x\"", bits);
@@ -216,14 +216,14 @@ class Reader {
     if (v.is_number_integer()) return static_cast<float>(v.get<int64_t>());
     if (v.is_string()) {
       const std::string& s = v.get_ref<const std::string&>();
-      if (s == "NaN") return std::bit_cast<float>(kQuietNan);
+      if (s == "NaN") return platform::BitCast<float>(kQuietNan);
       if (s == "Infinity") return std::numeric_limits<float>::infinity();
       if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
       unsigned bits = 0;
       int used = 0;
       if (s.size() == 14 && std::sscanf(s.c_str(), "NaN:0x%8x%n", &bits, &used) == 1 && used == 14 &&
-          std::isnan(std::bit_cast<float>(uint32_t(bits)))) {
-        return std::bit_cast<float>(uint32_t(bits));
+          std::isnan(platform::BitCast<float>(uint32_t(bits)))) {
+        return platform::BitCast<float>(uint32_t(bits));
       }
     }
     Fail(where + " must hold numbers");

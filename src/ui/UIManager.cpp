@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <fmt/format.h>
 #include <limits>
 #include <string>
 
@@ -32,12 +33,11 @@ namespace {
 // never depends on the machine's locale. `value` is positive and below 10,000 here.
 std::string TwoDecimals(float value) {
   char buf[32];
-  const std::to_chars_result written =
-      std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, 6);
-  if (written.ec != std::errc()) return "0.00";
-  const char* const end = written.ptr;
+  const auto written = fmt::format_to_n(buf, sizeof buf, "{:.6e}", static_cast<double>(value));
+  if (written.size > sizeof buf) return "0.00";
+  const char* const end = written.out;
   // [buf, end) = "d.dddddde[+-]XX": seven digits and a decimal exponent. Nothing past
-  // `end` was written (to_chars adds no terminator), so every read stays inside it.
+  // `end` was written (no terminator), so every read stays inside it.
   const char* const e = std::find(static_cast<const char*>(buf), end, 'e');
   int64_t mantissa = 0;
   for (const char* p = buf; p < e; ++p)

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <optional>
 
+#include "platform/core/BitCast.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileReader.h"
 #include "save/NrbfReader.h"
@@ -72,7 +72,7 @@ TEST(NrbfDirectReader, TakesWhatTheWriterWritesBitForBit) {
   // (its lists share one array per element type).
   const uint32_t bits[] = {0x80000000, 0x00000001, 0x7fc00001, 0xff800000, 0x7f7fffff, 0x3f800000, 0x8000000b};
   for (int i = 0; i < 37; ++i) {
-    const float f = std::bit_cast<float>(bits[i % 7]);
+    const float f = platform::BitCast<float>(bits[i % 7]);
     z.positions.push_back({f, float(i), -f});
     z.colors.push_back({f, f, 0.5f, float(-i)});
     z.indicies.push_back(i);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <functional>
 
+#include "platform/core/BitCast.h"
 #include "save/NrbfWriter.h"
 #include "save/SaveCodec.h"
 #include "save/SaveSamples.h"
@@ -175,7 +175,7 @@ TEST(NrbfReader, AcceptsEveryRecordChoiceTheFormatAllowsForStructLists) {
   EXPECT_EQ(z.colors[0].g, 0.2f);
   EXPECT_EQ(z.indicies, (std::vector<int32_t>{11, 12}));
   ASSERT_EQ(z.normals.size(), 1u);
-  EXPECT_EQ(std::bit_cast<uint32_t>(z.normals[0].y), 0x80000000u);
+  EXPECT_EQ(platform::BitCast<uint32_t>(z.normals[0].y), 0x80000000u);
   ASSERT_EQ(z.length.size(), 1u);
   EXPECT_EQ(z.length[0].x, 0.5f);
   ASSERT_EQ(z.positions2.size(), 1u);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <optional>
 #include <type_traits>
 
+#include "platform/core/BitCast.h"
 #include "save/NrbfReader.h"
 #include "save/SaveCodec.h"
 #include "save/SaveSamples.h"
@@ -61,7 +61,7 @@ ZonesData PatternedZones(int uncut, int cut) {
   uint32_t state = 12345;
   auto f = [&] {
     state = state * 1664525u + 1013904223u;
-    return std::bit_cast<float>(state);
+    return platform::BitCast<float>(state);
   };
   auto fill = [&](int n, auto& positions, auto& colors, auto& indicies, auto& normals, auto& length) {
     for (int i = 0; i < n; ++i) {

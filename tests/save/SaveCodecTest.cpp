@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 
+#include "platform/core/BitCast.h"
 #include "save/NrbfRecordWriter.h"
 #include "save/SaveJson.h"
 #include "save/SaveSamples.h"
@@ -61,9 +61,9 @@ TEST(SaveCodec, ZonesSampleKeepsNegativeZeroAndSubnormals) {
   platform::Result<ZonesData> zones = SaveCodec::Read<ZonesData>(Bytes(SampleBytes("zones")));
   ASSERT_TRUE(zones) << zones.Error();
   const ZonesData& z = zones.Value();
-  EXPECT_EQ(std::bit_cast<uint32_t>(z.positions[0].z), 0x80000000u);
-  EXPECT_EQ(std::bit_cast<uint32_t>(z.positions[0].x), 0x8000000bu);  // a negative subnormal
-  EXPECT_EQ(std::bit_cast<uint32_t>(z.positions2[1].x), 0x80000000u);
+  EXPECT_EQ(platform::BitCast<uint32_t>(z.positions[0].z), 0x80000000u);
+  EXPECT_EQ(platform::BitCast<uint32_t>(z.positions[0].x), 0x8000000bu);  // a negative subnormal
+  EXPECT_EQ(platform::BitCast<uint32_t>(z.positions2[1].x), 0x80000000u);
   EXPECT_EQ(z.positions.size(), 5u);  // the backing array holds 8
   EXPECT_EQ(z.indicies2, (std::vector<int32_t>{100000, 100003}));
 }
@@ -92,7 +92,7 @@ ZonesData SomeZones() {
 bool SameBits(const ZonesData& a, const ZonesData& b) {
   auto floats = [](const ZonesData& z) {
     std::vector<uint32_t> out;
-    auto add = [&](float f) { out.push_back(std::bit_cast<uint32_t>(f)); };
+    auto add = [&](float f) { out.push_back(platform::BitCast<uint32_t>(f)); };
     for (auto* list : {&z.positions, &z.normals, &z.positions2, &z.normals2}) {
       out.push_back(uint32_t(list->size()));
       for (const SVector3& v : *list) add(v.x), add(v.y), add(v.z);

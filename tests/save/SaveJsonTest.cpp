@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <limits>
 
+#include "platform/core/BitCast.h"
 #include "save/SaveSamples.h"
 
 using namespace save_test;
@@ -41,15 +41,15 @@ TEST(SaveJson, FloatsKeepEveryBitThroughText) {
   ZonesData z;
   const float specials[] = {-0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                            std::bit_cast<float>(0x7fc00000u), std::bit_cast<float>(0xffc00123u), 8388607.5f, 1e-38f};
+                            platform::BitCast<float>(0x7fc00000u), platform::BitCast<float>(0xffc00123u), 8388607.5f, 1e-38f};
   for (float f : specials) z.length.push_back({f, -f});
   platform::Result<SaveRecord> back = SaveJson::Parse(SaveJson::Dump(z));
   ASSERT_TRUE(back) << back.Error();
   const auto& length = std::get<ZonesData>(back.Value()).length;
   ASSERT_EQ(length.size(), std::size(specials));
   for (size_t i = 0; i < length.size(); ++i) {
-    EXPECT_EQ(std::bit_cast<uint32_t>(length[i].x), std::bit_cast<uint32_t>(specials[i])) << i;
-    EXPECT_EQ(std::bit_cast<uint32_t>(length[i].y), std::bit_cast<uint32_t>(-specials[i])) << i;
+    EXPECT_EQ(platform::BitCast<uint32_t>(length[i].x), platform::BitCast<uint32_t>(specials[i])) << i;
+    EXPECT_EQ(platform::BitCast<uint32_t>(length[i].y), platform::BitCast<uint32_t>(-specials[i])) << i;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/core/BitCast.h"
 
 namespace save_test {
 
@@ -95,7 +96,7 @@ inline ::testing::AssertionResult SameValues(const FloatJson& expected, const Fl
   if (IsNumber(expected) && IsNumber(actual)) {
     if (expected.is_number_integer() && actual.is_number_integer()) {
       if (expected == actual) return ::testing::AssertionSuccess();
-    } else if (std::bit_cast<uint32_t>(AsFloat(expected)) == std::bit_cast<uint32_t>(AsFloat(actual))) {
+    } else if (platform::BitCast<uint32_t>(AsFloat(expected)) == platform::BitCast<uint32_t>(AsFloat(actual))) {
       return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << where << ": " << expected.dump() << " expected, got " << actual.dump();

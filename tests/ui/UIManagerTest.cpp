@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <climits>
+#include <fmt/format.h>
 #include <locale>
 #include <memory>
 
@@ -199,6 +201,30 @@ TEST(UIManagerMoney, TheTextIsReadOnlyFromWhatTheConversionWrote) {
     LeaveDigitsOnTheStack();
     EXPECT_EQ(UIManager::FormatMoney(c.balance), c.text) << c.balance;
   }
+}
+
+// The balance's seven digits come from {fmt}; where the standard library can write them
+// too, both give the same bytes for every kind of balance the text shows.
+TEST(UIManagerMoney, TheSevenDigitsAreTheStandardLibrarys) {
+#if defined(__cpp_lib_to_chars)
+  const struct {
+    int64_t first, last, step;
+    float unit;
+  } ranges[] = {{1001, 1000000, 7, 1e3f}, {1000001, 1000000000, 9973, 1e6f}, {1000000001, INT_MAX, 997331, 1e9f}};
+  for (const auto& r : ranges) {
+    for (int64_t balance = r.first; balance <= r.last; balance += r.step) {
+      const double value = static_cast<double>(static_cast<float>(balance) / r.unit);
+      char ours[32];
+      char theirs[32];
+      const auto a = fmt::format_to_n(ours, sizeof ours, "{:.6e}", value);
+      const auto b = std::to_chars(theirs, theirs + sizeof theirs, value, std::chars_format::scientific, 6);
+      ASSERT_EQ(std::string_view(ours, a.size), std::string_view(theirs, static_cast<size_t>(b.ptr - theirs)))
+          << balance;
+    }
+  }
+#else
+  GTEST_SKIP() << "this standard library has no floating-point to_chars to compare with";
+#endif
 }
 
 TEST(UIManagerMoney, QuickPaymentsRunOnePunchAndShowTheFinalBalance) {

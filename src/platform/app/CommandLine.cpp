@@ -1,10 +1,12 @@
 #include "platform/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace platform {
 
@@ -23,11 +25,16 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 // The whole text as a number of seconds that a float holds, within [low, high]: NaN, the
 // infinities and values a float cannot hold (1e40, 1e-50) are refused, since each would
-// make a run end at once or never.
+// make a run end at once or never. Only a plain decimal is read: strtod would also take
+// leading spaces, a '+' and hexadecimal ("0x10"), so those are refused before it sees
+// them. Nothing sets a locale, so the decimal point is '.'.
 bool ParseSeconds(const std::string& text, double low, double high, float& out) {
-  double d = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return false;
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.'))
+    return false;
+  if (text.find_first_of("xX") != std::string::npos) return false;
+  char* end = nullptr;
+  const double d = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(d)) return false;
   if (d < low || d > high || d > FLT_MAX) return false;
   out = static_cast<float>(d);
   return out > 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -22,6 +24,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/DataDirLock.h"
+#include "platform/web/WebPage.h"
 
 namespace platform {
 
@@ -29,11 +32,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// What one run keeps, made in this order and destroyed in the reverse: the Runtime first
+// made and last gone. On the desktop it lives through Run; in a page on the heap, because
+// the page calls every frame after main has returned.
+struct Session {
+  Runtime runtime;
+  Options options;
+  std::optional<DataDirLock> lock;
+  std::unique_ptr<World> world;
+};
+
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // a page always has its canvas; DISPLAY and the like mean nothing there
+#else
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   const char* v = std::getenv("SDL_VIDEODRIVER");
   return (x && *x) || (w && *w) || (v && std::string(v) == "offscreen");
+#endif
 }
 
 // Quitting the way closing the window does: the quit notification, then every object
@@ -125,12 +142,60 @@ int RunWindowed(World& world, RenderSystem& render, const Options& options) {
   return exitCode;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's loop: the browser calls one frame per animation frame (its vsync, none while
+// the page is hidden), so nothing here waits or sleeps. A quit, or the frames or seconds
+// asked for, cancel the loop; then the run shuts down as the window loop's does and the
+// data directory goes to IndexedDB. A hidden page pauses at once, inside its event.
+int RunInPage(std::unique_ptr<Session> owned, RenderSystem& render) {
+  struct Loop {
+    Clock::time_point wallStart = Clock::now();
+    FrameClock clock{0.0};
+    uint64_t frames = 0;
+    double simulated = 0;
+  };
+  Session* session = owned.release();
+  auto loop = std::make_shared<Loop>();
+  RenderSystem* shown = &render;
+  web::OnPageHidden([shown](bool hidden) { shown->SetPageHidden(hidden); });
+  web::RunFrames(
+      [session, loop, shown] {
+        if (QuitRequested()) return false;
+        if (shown->WaitWhileSuspended(0)) {
+          loop->clock.Hold();
+          return true;
+        }
+        const float dt = loop->clock.Tick(std::chrono::duration<double>(Clock::now() - loop->wallStart).count());
+        session->world->Step(dt);
+        ++loop->frames;
+        loop->simulated += dt;
+        const Options& o = session->options;
+        if (o.frames > 0 && loop->frames >= static_cast<uint64_t>(o.frames)) return false;
+        return !(o.seconds && loop->simulated + 1e-9 >= *o.seconds);
+      },
+      [session, loop] {
+        web::OnPageHidden({});
+        const double wall = std::chrono::duration<double>(Clock::now() - loop->wallStart).count();
+        const size_t objects = session->world->ObjectCount();
+        Shutdown(*session->world);
+        Log::Info("ran " + std::to_string(loop->frames) + " frames (" + std::to_string(loop->simulated) +
+                  " s simulated, " + std::to_string(objects) + " objects) in " + std::to_string(wall) +
+                  " s; exit 0");
+        Log::CloseFile();
+        delete session;
+        web::PersistDataDir();
+      });
+  return 0;
+}
+#endif
+
 }  // namespace
 
 int Engine::Run(const Options& requested, const std::function<void()>& registerGame) {
   // Everything the platform keeps for this run lives here and goes with it.
-  Runtime runtime;
-  Options options = requested;
+  auto session = std::make_unique<Session>();
+  Options& options = session->options;
+  options = requested;
   if (options.dataDir) DataDir::Override(*options.dataDir);
   if (options.seed) Random::Seed(*options.seed);
   if (!options.headless && !HasDisplay()) {
@@ -146,6 +211,7 @@ int Engine::Run(const Options& requested, const std::function<void()>& registerG
     Log::Error(lock.Error() + "; not starting");
     return 1;
   }
+  session->lock.emplace(std::move(lock.Value()));
   // Without a usable log file the game still runs: the lines go to stderr alone.
   if (Result<void> logFile = Log::OpenFile(DataDir::Path() / "log.txt"); !logFile)
     Log::Error(logFile.Error() + "; running without a log file");
@@ -159,7 +225,8 @@ int Engine::Run(const Options& requested, const std::function<void()>& registerG
   Screen::SetSize(options.windowWidth, options.windowHeight);
   Systems::RegisterComponents();
   if (registerGame) registerGame();
-  World world;
+  session->world = std::make_unique<World>();
+  World& world = *session->world;
   world.MakeCurrent();
   Systems::Install(world);
   // A quit signal during a long scene load stops it between objects rather than after it.
@@ -177,6 +244,9 @@ int Engine::Run(const Options& requested, const std::function<void()>& registerG
     Log::CloseFile();
     return 1;
   }
+#ifdef __EMSCRIPTEN__
+  if (windowed) return RunInPage(std::move(session), *render);
+#endif
   int status = windowed ? RunWindowed(world, *render, options) : RunHeadless(world, options);
   Log::CloseFile();
   return status;

@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // the loopback device; the browser's OpenAL has no such extension
+#endif
 
 #include <algorithm>
 
@@ -48,6 +50,10 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenDevice() {
 }
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(int sampleRate) {
+#ifdef __EMSCRIPTEN__
+  (void)sampleRate;
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   if (!open) return nullptr;
@@ -62,6 +68,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(int sampleR
     return nullptr;
   }
   return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(device, context, true));
+#endif
 }
 
 OpenAlAudioBackend::~OpenAlAudioBackend() {
@@ -164,9 +171,14 @@ void OpenAlAudioBackend::Stop(uint32_t handle) {
 
 void OpenAlAudioBackend::Render(int16_t* out, int frames) {
   if (!loopback_) return;
+#ifndef __EMSCRIPTEN__
   MakeCurrent();
   static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (render) render(Dev(device_), out, frames);
+#else
+  (void)out;
+  (void)frames;
+#endif
 }
 
 int OpenAlAudioBackend::AudibleVoices() const {

@@ -410,7 +410,10 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
 
   bool multisampled = PrepareTarget(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msFbo_ : 0);
-  if (multisampled && !gles_) glEnable(GL_MULTISAMPLE);  // ES has no switch: it always samples
+#ifdef GL_MULTISAMPLE
+  // A desktop GL switch; ES (and the web build's header) has none: it always samples.
+  if (multisampled && !gles_) glEnable(GL_MULTISAMPLE);
+#endif
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
@@ -521,6 +524,19 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
 }
 
 bool GlRenderer::PrepareTarget(int width, int height) {
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 refuses to blit a multisampled target into the page's back buffer (the
+  // scene stayed black), so the page's context is multisampled itself (its antialias
+  // attribute, set by Window::Open) and the renderer draws straight into it.
+  if (samples_ <= 1) {
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    samples_ = std::max(1, static_cast<int>(samples));
+  }
+  (void)width;
+  (void)height;
+  return false;
+#else
   if (maxSamples_ == 0) {
     GLint max = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &max);
@@ -558,6 +574,7 @@ bool GlRenderer::PrepareTarget(int width, int height) {
   msHeight_ = height;
   msSamples_ = samples;
   return true;
+#endif
 }
 
 void GlRenderer::ReleaseTarget() {

@@ -89,6 +89,7 @@ void ImGuiLayer::NewFrame(float deltaTime) {
   if (window_) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    UsePixels(Screen::Width(), Screen::Height());
   } else {
     io.DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     Vector2 p = Input::PointerPosition();
@@ -106,6 +107,16 @@ void ImGuiLayer::EndFrame() {
   ImGui::Render();
   inFrame_ = false;
   if (window_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiLayer::UsePixels(int pixelWidth, int pixelHeight) {
+  ImGuiIO& io = ImGui::GetIO();
+  if (pixelWidth <= 0 || pixelHeight <= 0 || io.DisplaySize.x <= 0 || io.DisplaySize.y <= 0) return;
+  const float sx = static_cast<float>(pixelWidth) / io.DisplaySize.x;
+  const float sy = static_cast<float>(pixelHeight) / io.DisplaySize.y;
+  if (ImGui::IsMousePosValid(&io.MousePos)) io.MousePos = ImVec2(io.MousePos.x * sx, io.MousePos.y * sy);
+  io.DisplaySize = ImVec2(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
 }
 
 bool ImGuiLayer::WantsMouse() const { return ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse; }

@@ -30,6 +30,12 @@ class ImGuiLayer {
   bool WantsMouse() const;
   bool WantsKeyboard() const;
   void MakeCurrent();
+  // The current context's frame in screen pixels, which is what the UI painter and the
+  // platform's input use: the SDL back end gives the window's size in points (a page's
+  // CSS pixels) with a framebuffer scale, and the pointer in points. Where the two differ
+  // (a phone's pixel ratio, a high-density display) everything drawn in pixels would be
+  // scaled again and run off the screen.
+  static void UsePixels(int pixelWidth, int pixelHeight);
 
  private:
   ImGuiContext* context_ = nullptr;

@@ -1,10 +1,10 @@
 #include "platform/render/ParticleBatch.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/BitCast.h"
 #include "platform/fx/FxSystem.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/render/Frustum.h"
@@ -18,7 +18,7 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 
 // A particle has no identity of its own (the dead are swapped out of the list), but its
 // drawn lifetime and start size are random and never change: together they seed it.
 float Seed(const Particle& p) {
-  uint32_t h = std::bit_cast<uint32_t>(p.lifetime) * 0x9E3779B1u ^ std::bit_cast<uint32_t>(p.startSize) * 0x85EBCA77u;
+  uint32_t h = platform::BitCast<uint32_t>(p.lifetime) * 0x9E3779B1u ^ platform::BitCast<uint32_t>(p.startSize) * 0x85EBCA77u;
   h ^= h >> 15;
   h *= 0x2C1B3C6Du;
   h ^= h >> 12;

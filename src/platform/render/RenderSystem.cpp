@@ -84,6 +84,10 @@ void RenderSystem::SetVsync(bool on) {
   if (gpu_) gpu_->window->SetVsync(on);
 }
 
+void RenderSystem::SetPageHidden(bool hidden) {
+  if (gpu_) gpu_->input->SetHidden(hidden, world_);
+}
+
 void RenderSystem::SetPauseWhenInactive(bool on) {
   if (gpu_) gpu_->input->SetPauseWhenInactive(on);
 }

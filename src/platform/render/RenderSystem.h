@@ -71,6 +71,10 @@ class RenderSystem : public FrameSystem {
   // While the window is minimised or in the background: waits up to `ms` for events and
   // handles them; returns true while it stays suspended (the loop then runs no frame).
   bool WaitWhileSuspended(int ms);
+  // The page the game runs in was hidden or shown again (the web build): the same pause
+  // as a minimised window, handled at once, inside the page's event, because a hidden
+  // page may run no frame again before the browser drops it.
+  void SetPageHidden(bool hidden);
   // Whether minimising, the background or focus loss suspend the game (on by default).
   void SetPauseWhenInactive(bool on);
   // Swap interval: 1 waits for the display, 0 does not (screenshot runs).

@@ -23,6 +23,12 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+  // The page's WebGL context is multisampled (its antialias attribute): the renderer
+  // cannot resolve a multisampled target of its own there (GlRenderer::PrepareTarget).
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+#endif
   std::unique_ptr<Window> win(new Window());
   win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -31,7 +37,12 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  if (TryContext(win->window_, false, &win->context_)) {
+#ifdef __EMSCRIPTEN__
+  const bool desktopGl = false;  // a page's WebGL 2 context is OpenGL ES 3.0
+#else
+  const bool desktopGl = true;
+#endif
+  if (desktopGl && TryContext(win->window_, false, &win->context_)) {
     win->gles_ = false;
   } else if (TryContext(win->window_, true, &win->context_)) {
     win->gles_ = true;

@@ -20,6 +20,11 @@ class WindowInput {
   // see those events (releases always get through, so nothing stays held).
   void Handle(const SDL_Event& e, World& world, bool uiHasPointer, bool uiHasKeyboard);
   bool Suspended() const { return suspended_; }
+  // Minimised or hidden, as SDL's window events say it, told directly (a page's hide).
+  void SetHidden(bool hidden, World& world) {
+    hidden_ = hidden;
+    Update(world);
+  }
   // Off: the window never suspends (screenshot runs must reach their frame whatever
   // the display's window manager does); focus notifications still go out.
   void SetPauseWhenInactive(bool on) { pauseWhenInactive_ = on; }

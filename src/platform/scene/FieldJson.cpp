@@ -1,18 +1,29 @@
 #include "platform/scene/FieldJson.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+
+#include "platform/core/ShortestFloat.h"
 
 namespace platform::field_json {
 
 using nlohmann::json;
 
+// The number a scene file shows for a float: the value of the float's shortest text in
+// the layout of printf's %f or %e, whichever is shorter (%f on a tie), so that 0.1f shows
+// "0.1". An integer written in full is the float's exact value: 123456789.0f shows
+// 123456792, not 123456790.
 json Number(float f) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  *res.ptr = '\0';
-  return std::strtod(buf, nullptr);
+  if (!std::isfinite(f) || f == 0) return static_cast<double>(f);
+  const ShortestDecimal shortest = Shortest(f);
+  const int count = static_cast<int>(shortest.digits.size());
+  const int exponent = shortest.scale - 1;  // of d.ddd * 10^exponent
+  const int scientificLength = count + (count > 1 ? 1 : 0) + 4;  // "e+XX": a float's exponent has two digits
+  if (shortest.scale > count && shortest.scale <= scientificLength) return static_cast<double>(f);
+  const std::string text = shortest.digits + "e" + std::to_string(exponent - (count - 1));
+  const double magnitude = std::strtod(text.c_str(), nullptr);
+  return std::signbit(f) ? -magnitude : magnitude;
 }
 
 json Angles(Vector3 e) {

@@ -1,11 +1,14 @@
 #include "platform/services/NetworkReachability.h"
 
 #include <algorithm>
+#ifndef __EMSCRIPTEN__
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include "platform/core/Runtime.h"
+#include "platform/web/WebPage.h"
 
 namespace platform {
 
@@ -23,6 +26,11 @@ bool NetworkReachability::AnyUsable(const std::vector<NetworkInterface>& interfa
 
 std::vector<NetworkInterface> NetworkReachability::SystemInterfaces() {
   std::vector<NetworkInterface> result;
+#ifdef __EMSCRIPTEN__
+  // A page has no interfaces to list (the C library's netlink sockets do not exist
+  // there); IsReachable asks the browser instead.
+  return result;
+#else
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return result;
   // getifaddrs lists an interface once per address family; merge them by name.
@@ -40,9 +48,15 @@ std::vector<NetworkInterface> NetworkReachability::SystemInterfaces() {
   }
   ::freeifaddrs(list);
   return result;
+#endif
 }
 
 bool NetworkReachability::IsReachable() {
+#ifdef __EMSCRIPTEN__
+  // A page sees no interfaces (getifaddrs lists none there); the browser's own belief
+  // stands in for them. A test's interface source still wins.
+  if (!Source()) return web::Online();
+#endif
   return AnyUsable(Source() ? Source()() : SystemInterfaces());
 }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/web/WebPage.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -107,6 +109,10 @@ Result<void> AtomicFile::WriteStreamed(const fs::path& path, const std::function
     ::fsync(dfd);
     ::close(dfd);
   }
+#ifdef __EMSCRIPTEN__
+  // In a page the directory is a copy in memory: the write is durable once IndexedDB has it.
+  web::PersistDataDir();
+#endif
   return {};
 }
 
@@ -186,6 +192,9 @@ Result<fs::path> AtomicFile::SetAside(const fs::path& path) {
   const fs::path aside = Copy(path, 0);
   if (Exists(aside)) return Failure{"cannot move " + path.string() + " aside: " + aside.string() + " is in the way"};
   if (::rename(path.c_str(), aside.c_str()) != 0) return Errno("cannot move aside", path);
+#ifdef __EMSCRIPTEN__
+  web::PersistDataDir();
+#endif
   return aside;
 }
 

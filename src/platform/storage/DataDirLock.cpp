@@ -8,11 +8,21 @@
 #include <string>
 
 #include "platform/core/FileHandle.h"
+#include "platform/web/WebPage.h"
 
 namespace platform {
 
 Result<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& dir) {
   const std::filesystem::path path = dir / kFileName;
+#ifdef __EMSCRIPTEN__
+  // A page has no flock: the tab that holds the page's Web Lock of the directory (taken
+  // before main, by pre.js) is the one instance. Without Web Locks (an address that is
+  // not a secure context) every tab plays, as two desktop runs on two directories would.
+  if (web::DataDirLockState() == web::LockState::Elsewhere) {
+    web::ShowOpenElsewhere();
+    return Failure{"the data directory " + dir.string() + " is in use: the game is open in another tab"};
+  }
+#endif
   // The lock file is only ever a plain file that the game made. Anything else in its
   // place is left for the player to remove: deleting it here could delete a lock that a
   // starting instance has just taken through the same name, and two would run.

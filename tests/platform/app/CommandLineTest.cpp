@@ -48,7 +48,10 @@ TEST(CommandLine, BadInputGivesUsageAndStatusTwo) {
       // Numbers that would end a run at once, never, or with another value than asked.
       {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "1e40"}, {"--seconds", "1e-50"}, {"--seconds", "0"},
       {"--seconds", "2s"}, {"--frame-time", "nan"}, {"--frame-time", "-inf"}, {"--frame-time", "0.00001"},
-      {"--seed", "-1"}, {"--seed", "18446744073709551616"}, {"--seed", "1e3"}, {"--seed", " 5"}};
+      {"--seed", "-1"}, {"--seed", "18446744073709551616"}, {"--seed", "1e3"}, {"--seed", " 5"},
+      // Only plain decimals are seconds.
+      {"--seconds", " 2"}, {"--seconds", "+2"}, {"--seconds", "0x10"}, {"--frame-time", "0x1p-5"},
+      {"--seconds", "2 "}, {"--seconds", "infinity"}};
   for (const auto& args : bad) {
     auto r = CommandLine::Parse(args);
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(r)) << args[0] << " " << (args.size() > 1 ? args[1] : "");

@@ -197,8 +197,8 @@ TEST(World, StaleRefNeverReachesANewObjectInTheSameSlot) {
 TEST(WorldDeathTest, ReachingThroughADeadRefStopsADebugBuildWithAMessage) {
   SceneHarness h;
   Ref<SceneObject> dead = DestroyedRef(h);
-  EXPECT_DEATH((void)dead->Name(), "Ref used while empty or after its target was destroyed");
-  EXPECT_DEATH((void)(*Ref<SceneObject>()).Name(), "Ref used while empty");
+  EXPECT_DEATH_IF_SUPPORTED((void)dead->Name(), "Ref used while empty or after its target was destroyed");
+  EXPECT_DEATH_IF_SUPPORTED((void)(*Ref<SceneObject>()).Name(), "Ref used while empty");
 }
 #endif
 

@@ -152,6 +152,25 @@ TEST_F(WindowInputEvents, MinimiseBackgroundAndFocusLossEachSuspendUntilAllAreBa
                               "watcher:Pause", "watcher:Resume"}));
 }
 
+// A page that is hidden runs no frame until it is shown again, so its hide is told
+// directly, inside the page's event; SDL's own hidden and shown events that the next frame
+// reads are the same suspension, never a second pause or resume.
+TEST_F(WindowInputEvents, AHiddenPagePausesAtOnceAndSdlsOwnEventsAfterItChangeNothing) {
+  input.SetHidden(true, h.world());
+  EXPECT_TRUE(input.Suspended());
+  EXPECT_EQ(journal, (Journal{"watcher:Pause"})) << "owners save inside the page's event";
+  Send(Window(SDL_WINDOWEVENT_HIDDEN));
+  input.SetHidden(true, h.world());  // the page's pagehide after its visibilitychange
+  Send(Window(SDL_WINDOWEVENT_SHOWN));
+  EXPECT_FALSE(input.Suspended());
+  input.SetHidden(false, h.world());
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  input.SetHidden(true, h.world());
+  input.SetHidden(false, h.world());
+  EXPECT_TRUE(input.Suspended()) << "shown again but out of focus: still suspended";
+  EXPECT_EQ(journal, (Journal{"watcher:Pause", "watcher:Resume", "watcher:Blur", "watcher:Pause"}));
+}
+
 TEST_F(WindowInputEvents, WithoutPausingWhenInactiveOnlyFocusIsReported) {
   input.SetPauseWhenInactive(false);
   Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
