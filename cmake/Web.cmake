@@ -22,6 +22,9 @@ endforeach()
 # turns catching off unless asked. Floating-point results must match the desktop build's.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The web toolchain's clang 14 warns at every coroutine that std::experimental's coroutine
+# traits go in LLVM 15; its libc++ 13 has no others (platform/core/Coroutine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${web_host_include}")
@@ -83,10 +86,10 @@ function(mowfield_web_page target)
   target_link_options(${target} PRIVATE ${page_options})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/platform/web/pre.js")
-  # The page's other files (manifest, icons, service worker) beside the build.
-  if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/web")
+  # The page's other files (manifest, icons, the service worker stamped with this build's
+  # files) beside the build, after every link.
+  if(EXISTS "${CMAKE_SOURCE_DIR}/scripts/web-page")
     add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_SOURCE_DIR}/web -DTO=${CMAKE_BINARY_DIR}/page
-        -P "${CMAKE_SOURCE_DIR}/cmake/WebFiles.cmake")
+      COMMAND "${CMAKE_SOURCE_DIR}/scripts/web-page" "${CMAKE_BINARY_DIR}/page")
   endif()
 endfunction()

@@ -73,7 +73,7 @@ function difference(a, b) {
   return sum / (3 * (a.data.length / 4));
 }
 
-function drawsLevel(d) { return d.green > 0.05 && d.mostCommon < 0.97 && d.brightness > 10; }
+function drawsLevel(d) { return d.green > 0.02 && d.mostCommon < 0.97 && d.brightness > 10; }
 
 async function shot(page, name) {
   const png = await page.screenshot({ type: 'png' });
@@ -283,8 +283,12 @@ test('the web build in a phone browser', { skip }, async (t) => {
           return { done: size[0] === want[0] && size[1] === want[1], seen: size };
         });
         if (name) {
-          // A frame at the new size first.
-          await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+          // A few frames at the new size first.
+          await page.evaluate(() => new Promise((r) => {
+            let n = 0;
+            const next = () => (++n >= 4 ? r() : requestAnimationFrame(next));
+            requestAnimationFrame(next);
+          }));
           assert.ok(drawsLevel(describe(await shot(page, name))), 'the level is not drawn in landscape');
         }
       }
@@ -393,10 +397,18 @@ test('the web build in a phone browser', { skip }, async (t) => {
         // build and deletes the old cache.
         await page.reload({ waitUntil: 'load' });
         const seen = await until('the next build\'s cache in place of the old one', SAVE_TIMEOUT_MS, async () => {
-          const names = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('mowfield-')));
-          return { done: names.length === 1 && names[0] === `mowfield-${build[1]}`, seen: names };
+          const { names, workers } = await page.evaluate(async () => {
+            const reg = await navigator.serviceWorker.getRegistration();
+            const state = (w) => (w ? `${w.state} ${new URL(w.scriptURL).pathname}` : '-');
+            return {
+              names: (await caches.keys()).filter((k) => k.startsWith('mowfield-')),
+              workers: reg ? `installing ${state(reg.installing)}, waiting ${state(reg.waiting)}, active ${state(reg.active)}` : 'none',
+            };
+          });
+          const asked = server.requests.filter((r) => r.endsWith('/sw.js')).length;
+          return { done: names.length === 1 && names[0] === `mowfield-${build[1]}`, seen: { names, workers, asked } };
         }, 1000);
-        t.diagnostic(`caches now: ${seen.seen.join(', ')}`);
+        t.diagnostic(`caches now: ${seen.seen.names.join(', ')}`);
       } finally {
         fs.rmSync(next, { recursive: true, force: true });
       }

@@ -6,15 +6,19 @@
 // durable write and at every pause. Module.whenPersisted() resolves once every write
 // asked for so far has reached IndexedDB (the page's tests wait on it).
 (function () {
-  var query = typeof location !== 'undefined' ? new URLSearchParams(location.search) : new URLSearchParams();
-  var args = Module['arguments'] || [];
-  query.forEach(function (value, key) {
-    args.push('--' + key);
-    if (value !== '') args.push(value);
-  });
+  // Under node (a benchmark of the page's build) the command line is node's own.
+  var inPage = typeof location !== 'undefined' && typeof window !== 'undefined';
+  var query = inPage ? new URLSearchParams(location.search) : new URLSearchParams();
   var dataDir = query.get('data-dir') || '/mowfield';
-  if (!query.has('data-dir')) args.push('--data-dir', dataDir);
-  Module['arguments'] = args;
+  if (inPage) {
+    var args = Module['arguments'] || [];
+    query.forEach(function (value, key) {
+      args.push('--' + key);
+      if (value !== '') args.push(value);
+    });
+    if (!query.has('data-dir')) args.push('--data-dir', dataDir);
+    Module['arguments'] = args;
+  }
 
   var syncing = false, again = false, waiting = [];
   function settle() {
@@ -24,6 +28,7 @@
   }
   Module['mowfieldPersist'] = function () {
     if (Module['mowfieldLock'] === 'elsewhere') return;  // the other tab's files, not ours
+    if (typeof indexedDB === 'undefined') return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (e) {
@@ -90,6 +95,13 @@
         if (e) err('mowfield: loading the data directory from IndexedDB failed: ' + e);
         removeRunDependency('mowfield-data');
       });
+    }
+    if (typeof indexedDB === 'undefined') {
+      // Under node (a benchmark of the page's build): the directory stays in memory.
+      Module['mowfieldLock'] = 'unavailable';
+      FS.mkdirTree(dataDir);
+      removeRunDependency('mowfield-data');
+      return;
     }
     var locks = typeof navigator !== 'undefined' && navigator.locks;
     if (!locks) {
