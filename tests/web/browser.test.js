@@ -314,12 +314,15 @@ test('the web build in a phone browser', { skip }, async (t) => {
       t.diagnostic(`picture changed by ${measured.pictureChange.toFixed(1)} of 255`);
       assert.ok(measured.pictureChange > 4, `the picture hardly changed (${measured.pictureChange.toFixed(2)} of 255): the drag did not drive`);
       // The sale takes a moment after the vehicle reaches the container: look at the saved
-      // balance after each pause, and let the game run on between looks.
+      // balance after each pause; should the vehicle not be there yet (frames slower than
+      // measured), drive on the same way and look again.
       for (let look = 0; ; look++) {
         before = await hideAndWaitForSave(page);
-        if (before.balance > 0 || look >= 5) break;
+        if (before.balance > 0 || look >= 3) break;
+        t.diagnostic(`balance ${before.balance} after look ${look + 1}; driving on`);
         await setHidden(page, false);
-        await new Promise((r) => setTimeout(r, Math.min(60000, 6000 / speed.share)));
+        await drag(page, from, to, holdMs / 2);
+        await new Promise((r) => setTimeout(r, Math.min(60000, 4000 / speed.share)));
       }
       measured.balance = before.balance;
       measured.cut = before.cut;
