@@ -8,7 +8,7 @@
 // Thinning: a blade is drawn while its rank is below the share kept at its own distance
 // (Share, the same function as GrassLod::Share on the CPU), so it appears or goes at one
 // distance only; it narrows to nothing just before it goes, and the survivors widen as
-// the share falls so the field keeps its cover. u_Lod: x every blade up to here, y the
+// the share of a reference field falls so the field keeps its cover. u_Lod: x every blade up to here, y the
 // far share's falloff distance, z nothing beyond.
 layout(location = 0) in vec2 a_Blade;
 layout(location = 1) in vec3 i_Position;
@@ -35,19 +35,21 @@ out float v_Shade;
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
-float Share(float d, float v) {
-  if (d >= u_Lod.z) return 0.0;
+// x: the share of a reference field (what the blades widen by), y: of this field.
+vec2 Share(float d, float v) {
+  if (d >= u_Lod.z) return vec2(0.0);
   float nearShare = clamp((1.4 * u_Lod.x - d) / (0.4 * u_Lod.x), 0.0, 1.0);
   float f = min(1.0, u_Lod.y / max(d, 1e-4));
   float share = max(nearShare, max(0.02, f * f));
   float scale = clamp(u_DensityScale.x, 0.0, 1.0);
   float close = clamp((1.3 * u_DensityScale.y - v) / (0.3 * u_DensityScale.y), 0.0, 1.0);
-  return min(1.0, share * (scale + (1.0 - scale) * close));
+  return vec2(share, min(1.0, share * (scale + (1.0 - scale) * close)));
 }
 
 void main() {
   vec3 root = (u_Model * vec4(i_Position, 1.0)).xyz;
-  float share = Share(length(root - u_Eye), length(root - _PositionMoving.xyz));
+  vec2 shares = Share(length(root - u_Eye), length(root - _PositionMoving.xyz));
+  float share = shares.y;
   float rank = (i_Normal.w * 127.0 + 127.5) / 255.0;
   if (share < 1.0 && rank >= share) {
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // outside the clip volume: nothing is rasterised
@@ -58,7 +60,9 @@ void main() {
     v_Shade = 0.0;
     return;
   }
-  float widthScale = min(3.0, inversesqrt(max(share, 1e-4)));
+  // Widened as a field of the reference density would be: a thick field thinned down to it
+  // looks like one.
+  float widthScale = min(3.0, inversesqrt(max(shares.x, 1e-4)));
   // The last tenth of the share before a blade goes: it narrows to nothing there.
   widthScale *= share < 1.0 ? clamp((share - rank) / (0.1 * share), 0.0, 1.0) : 1.0;
   vec3 up = normalize(mat3(u_Model) * (i_Normal.xyz + vec3(0.0, 1e-4, 0.0)));

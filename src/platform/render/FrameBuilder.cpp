@@ -217,8 +217,10 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, const Gra
             ++out.counts.culledChunks;
             continue;
           }
-          float distance = std::sqrt(world.SqrDistance(pass.eye));
-          float vehicleDistance = densityScale < 1.0f ? std::sqrt(world.SqrDistance(vehicle)) : 1e9f;
+          // Thinning goes by the blades' roots (as the shader's does), so by the chunk's own box.
+          Bounds roots = chunk.bounds.Transformed(model);
+          float distance = std::sqrt(roots.SqrDistance(pass.eye));
+          float vehicleDistance = densityScale < 1.0f ? std::sqrt(roots.SqrDistance(vehicle)) : 1e9f;
           GrassLodChoice choice = GrassLod::Choose(distance, lod, densityScale, vehicleDistance);
           // The whole view when it mixes both parts: their ranks are each part's own.
           uint32_t n = subset == PointSubset::All && chunk.uncut != chunk.count && choice.keep > 0

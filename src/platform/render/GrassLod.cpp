@@ -7,15 +7,15 @@ namespace platform {
 
 namespace {
 constexpr GrassLodParams kTiers[3] = {
-    {7, 9, 9, 0, 12, 70},       // Low: never the five-triangle blade
-    {7, 12, 12, 9, 24, 110},   // Medium
-    {7, 22, 22, 16, 40, 160},  // High
+    {3, 9, 9, 0, 12, 70},       // Low: never the five-triangle blade
+    {3, 12, 12, 9, 24, 110},   // Medium
+    {3, 22, 22, 16, 40, 160},  // High
 };
 // The automatic steps: the near field (every blade, five triangles, to 16 units and more;
 // the vehicle is about 10 from the eye) stays; the far field thins sooner and ends nearer.
 constexpr GrassLodParams kAuto[GrassLod::kAutoSteps] = {
-    {7, 22, 22, 16, 40, 160}, {7, 22, 18, 16, 34, 140}, {7, 20, 15, 16, 28, 120},
-    {7, 18, 12, 16, 24, 100}, {7, 17, 10, 16, 22, 85},  {7, 16, 8, 16, 20, 70},
+    {3, 22, 22, 16, 40, 160}, {3, 22, 18, 16, 34, 140}, {3, 20, 15, 16, 28, 120},
+    {3, 18, 12, 16, 24, 100}, {3, 17, 10, 16, 22, 85},  {3, 16, 8, 16, 20, 70},
 };
 // Below this share the far field would go bare.
 constexpr float kFloor = 0.02f;
@@ -46,7 +46,7 @@ GrassLodChoice GrassLod::Choose(float distance, const GrassLodParams& p, float d
   float d = std::max(distance, 0.0f);
   c.shape = d < p.shape0 ? 0 : d < p.shape1 ? 1 : 2;
   c.keep = Share(d, p, densityScale, vehicleDistance);
-  c.widthScale = WidthScale(c.keep);
+  c.widthScale = WidthScale(Share(d, p));
   return c;
 }
 

@@ -21,7 +21,7 @@ enum class GrassQuality { Low = 0, Medium = 1, High = 2 };
 
 // The distances of one setting, in world units from the eye.
 struct GrassLodParams {
-  float closeFull = 7;   // every blade of a thick field this near the vehicle (fading by 1.3x this)
+  float closeFull = 3;  // every blade of a thick field this near the vehicle (fading by 1.3x this)
   float nearFull = 22;   // every blade up to here (fading to the far share by 1.4x this)
   float falloff = 22;    // the far share is (falloff / distance)^2, at most 1
   float shape0 = 16;     // five-triangle blades up to here
@@ -50,7 +50,8 @@ class GrassLod {
   // the vehicle, 0..1. `densityScale` is min(1, kReferenceDensity / the field's blades per
   // square unit).
   static float Share(float distance, const GrassLodParams& p, float densityScale = 1, float vehicleDistance = 1e9f);
-  // Width factor of the survivors at a share, 1..3.
+  // Width factor of the survivors at a share of a reference field, 1..3 (a thick field
+  // thinned down to the reference density is not widened for that).
   static float WidthScale(float share);
   // For a chunk whose nearest point is `distance` away from the eye.
   static GrassLodChoice Choose(float distance, const GrassLodParams& p, float densityScale = 1,

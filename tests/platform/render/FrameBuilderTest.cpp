@@ -161,7 +161,7 @@ TEST_F(FrameBuilderScene, ThickGrassIsDrawnWholeOnlyRoundTheVehicle) {
   EXPECT_LT(nowhere, 20 * 20 * 100) << "no more than the reference field would draw";
   Shader::SetGlobalVector("_PositionMoving", Vector4(0, 0, -6, 0));
   const DrawList& list = Build();
-  EXPECT_GT(list.counts.grassInstances, nowhere + 20000) << "the vehicle's surroundings are drawn whole";
+  EXPECT_GT(list.counts.grassInstances, nowhere + 5000) << "the vehicle's surroundings are drawn whole";
   const Vector3 vehicle{0, 0, -6};
   for (const auto& chunk : thick->Chunks()) {
     if (chunk.bounds.SqrDistance(vehicle) > 1) continue;

@@ -50,10 +50,10 @@ TEST(GrassLod, ThickFieldsThinToTheReferenceDensityAwayFromTheVehicle) {
   const GrassLodParams p = GrassLod::Params(GrassQuality::High);
   const float thick = 100.0f / 441.0f;  // 21 x 21 blades a unit
   for (float v = 0; v <= p.closeFull; v += 0.5f) EXPECT_EQ(GrassLod::Share(10, p, thick, v), 1.0f) << v;
-  EXPECT_GE(p.closeFull, 5.0f) << "the vehicle's own patch and round it";
+  EXPECT_GE(p.closeFull, 3.0f) << "the vehicle's own patch and round it";
   for (float d : {5.0f, 10.0f, 20.0f, 40.0f, 60.0f, 100.0f}) {
     EXPECT_NEAR(GrassLod::Share(d, p, thick, 1.3f * p.closeFull) * 441.0f, GrassLod::Share(d, p) * 100.0f, 1e-3f) << d;
-    EXPECT_LE(GrassLod::Share(d, p, thick, 8), GrassLod::Share(d, p, thick, 7.5f)) << d;
+    EXPECT_LE(GrassLod::Share(d, p, thick, 3.6f), GrassLod::Share(d, p, thick, 3.3f)) << d;
   }
   for (float d = 0; d < 200; d += 0.5f) EXPECT_EQ(GrassLod::Share(d, p, 1.0f, 50), GrassLod::Share(d, p)) << d;
 }
