@@ -140,7 +140,7 @@ void RenderSystem::OnRender() {
   stats_.width = Screen::Width();
   stats_.height = Screen::Height();
   if (gpu_) {
-    if (autoQuality_ && auto_.AddFrame(stats_.frameMs))
+    if (autoQuality_ && !autoHeld_ && auto_.AddFrame(stats_.frameMs))
       Log::Info("grass quality: automatic step " + std::to_string(auto_.Step()) + " (frame " +
                 std::to_string(static_cast<int>(auto_.SmoothedMs() + 0.5)) + " ms)");
     BuildDrawList();

@@ -63,6 +63,9 @@ class RenderSystem : public FrameSystem {
   bool IsAutoQuality() const { return autoQuality_; }
   void SetAutoQuality(bool on);
   int AutoStep() const { return autoQuality_ ? auto_.Step() : 0; }
+  // Held, the automatic quality keeps its step whatever the frames cost (screenshot runs,
+  // whose picture must not depend on the machine's speed).
+  void HoldAutoQuality(bool held) { autoHeld_ = held; }
   // What the frames are drawn with now.
   GrassLodParams LodParams() const;
   float RenderScale() const { return autoQuality_ ? AutoQuality::RenderScale(auto_.Step()) : 1.0f; }
@@ -102,6 +105,7 @@ class RenderSystem : public FrameSystem {
   DrawList list_;
   GrassQuality quality_ = GrassQuality::Medium;
   bool autoQuality_ = true;
+  bool autoHeld_ = false;
   AutoQuality auto_;
   int samples_ = 4;
   RenderStats stats_;
