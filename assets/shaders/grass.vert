@@ -8,8 +8,8 @@
 // Thinning: a blade is drawn while its rank is below the share kept at its own distance
 // (Share, the same function as GrassLod::Share on the CPU), so it appears or goes at one
 // distance only; it narrows to nothing just before it goes, and the survivors widen as
-// the share of a reference field falls so the field keeps its cover. u_Lod: x every blade up to here, y the
-// far share's falloff distance, z nothing beyond.
+// the share of a reference field falls so the field keeps its cover. u_Lod: x every blade
+// up to here, y the far share's falloff distance, z nothing beyond.
 layout(location = 0) in vec2 a_Blade;
 layout(location = 1) in vec3 i_Position;
 layout(location = 2) in vec2 i_Length;
@@ -22,7 +22,8 @@ uniform vec3 u_Eye;
 uniform vec4 u_Color;       // linear tint
 uniform float u_Time;
 uniform vec4 u_Lod;
-uniform vec2 u_DensityScale;  // x the field's density scale, y every blade of a thick field this near _PositionMoving
+// x the field's density scale, y: every blade of a thick field this near _PositionMoving.
+uniform vec2 u_DensityScale;
 uniform float u_FogStart;
 uniform float u_FogEnd;
 uniform vec4 _PositionMoving;

@@ -222,7 +222,10 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, const Gra
           float distance = std::sqrt(roots.SqrDistance(pass.eye));
           float vehicleDistance = densityScale < 1.0f ? std::sqrt(roots.SqrDistance(vehicle)) : 1e9f;
           GrassLodChoice choice = GrassLod::Choose(distance, lod, densityScale, vehicleDistance);
-          // The whole view when it mixes both parts: their ranks are each part's own.
+          // The whole view when it mixes both parts: their ranks are each part's own. (Blades
+          // cut after the arrangement join the front of the cut part with the ranks they had
+          // uncut, so far stubble is thinned a little more than the share says; it stays
+          // stable as the camera moves.)
           uint32_t n = subset == PointSubset::All && chunk.uncut != chunk.count && choice.keep > 0
                            ? count
                            : GrassLod::PrefixFor(choice.keep, count, chunk.count);
