@@ -25,6 +25,7 @@ void SettingsPanel::ApplySaved(World& world) {
   if (auto* render = world.System<RenderSystem>(); render && Preferences::HasKey(kGrassQualityKey)) {
     const int q = Preferences::GetInt(kGrassQualityKey, 1);
     if (q >= 0 && q <= 2) render->SetQuality(static_cast<GrassQuality>(q));
+    if (q == kAutoQuality) render->SetAutoQuality(true);
   }
 }
 
@@ -44,7 +45,7 @@ void SettingsPanel::OnToggleSound() {
 }
 
 void SettingsPanel::OnSetGrassQuality(int quality) {
-  if (quality < 0 || quality > 2) return;
+  if (quality < 0 || quality > kAutoQuality) return;
   Preferences::SetInt(kGrassQualityKey, quality);
   ApplySaved(GetWorld());
   Refresh();
@@ -55,7 +56,8 @@ void SettingsPanel::Refresh() {
   if (soundText) soundText->SetText(on ? "ON" : "OFF");
   if (soundButton) soundButton->color = on ? selectedColor : offColor;
   int current = 1;
-  if (auto* render = GetWorld().System<RenderSystem>()) current = static_cast<int>(render->Quality());
+  if (auto* render = GetWorld().System<RenderSystem>())
+    current = render->IsAutoQuality() ? kAutoQuality : static_cast<int>(render->Quality());
   for (size_t i = 0; i < qualityButtons.size(); ++i)
     if (auto* b = qualityButtons[i].Get()) b->color = static_cast<int>(i) == current ? selectedColor : normalColor;
 }

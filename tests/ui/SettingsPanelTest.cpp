@@ -45,7 +45,7 @@ TEST(SettingsPanel, ChoicesApplyAtOnceArePersistedAndComeBackAtTheNextStart) {
   auto* render = h.world().System<RenderSystem>();
   ASSERT_TRUE(audio && render);
   EXPECT_FALSE(audio->Muted()) << "sound is on until the player turns it off";
-  EXPECT_EQ(render->Quality(), GrassQuality::Medium) << "a quality never chosen leaves the start-up one";
+  EXPECT_TRUE(render->IsAutoQuality()) << "a quality never chosen leaves the start-up one: automatic";
   EXPECT_FALSE(Preferences::HasKey(SettingsPanel::kSoundKey));
 
   // Through the gear and the panel's buttons, as a player would.
@@ -58,6 +58,7 @@ TEST(SettingsPanel, ChoicesApplyAtOnceArePersistedAndComeBackAtTheNextStart) {
   ASSERT_TRUE(ButtonAt(h.world(), "HUD/Menu/Settings Panel/Grass/Low").Click());
   EXPECT_TRUE(audio->Muted());
   EXPECT_EQ(render->Quality(), GrassQuality::Low);
+  EXPECT_FALSE(render->IsAutoQuality()) << "a manual choice ends the automatic one";
   EXPECT_EQ(h.world().FindByPath("HUD/Menu/Settings Panel/Sound/Toggle/Label")->Get<ui::Text>()->text, "OFF");
   EXPECT_EQ(Preferences::GetInt(SettingsPanel::kSoundKey, -1), 0);
   EXPECT_EQ(Preferences::GetInt(SettingsPanel::kGrassQualityKey, -1), 0);
@@ -84,6 +85,33 @@ TEST(SettingsPanel, ChoicesApplyAtOnceArePersistedAndComeBackAtTheNextStart) {
   EXPECT_FALSE(audio->Muted());
   EXPECT_EQ(render->Quality(), GrassQuality::High);
   EXPECT_EQ(Preferences::GetInt(SettingsPanel::kGrassQualityKey, -1), 2);
+
+  // Back to Auto, the button lit, and Auto again at the next start.
+  ASSERT_TRUE(ButtonAt(h.world(), "HUD/Menu/Settings Panel/Grass/Auto").Click());
+  EXPECT_TRUE(render->IsAutoQuality());
+  EXPECT_EQ(Preferences::GetInt(SettingsPanel::kGrassQualityKey, -1), SettingsPanel::kAutoQuality);
+  auto* settings = h.world().FindByPath("HUD")->Get<SettingsPanel>();
+  ASSERT_EQ(settings->qualityButtons.size(), 4u);
+  EXPECT_EQ(settings->qualityButtons[3]->color, settings->selectedColor);
+  EXPECT_EQ(settings->qualityButtons[2]->color, settings->normalColor);
+  h.Restart();
+  render = h.world().System<RenderSystem>();
+  render->SetQuality(GrassQuality::Medium);  // a machine that starts on a manual choice
+  SpawnHud(h.world());
+  EXPECT_TRUE(render->IsAutoQuality());
+}
+
+// What older versions stored keeps its meaning: 0, 1 and 2 are the manual choices.
+TEST(SettingsPanel, StoredManualChoicesKeepTheirMeaning) {
+  GameHarness h;
+  auto* render = h.world().System<RenderSystem>();
+  for (int stored : {0, 1, 2}) {
+    render->SetAutoQuality(true);
+    Preferences::SetInt(SettingsPanel::kGrassQualityKey, stored);
+    SettingsPanel::ApplySaved(h.world());
+    EXPECT_FALSE(render->IsAutoQuality()) << stored;
+    EXPECT_EQ(render->Quality(), static_cast<GrassQuality>(stored));
+  }
 }
 
 TEST(SettingsPanel, AnOpenPanelHidesWithTheMenuWhileTheCollectionRoomIsShown) {
@@ -104,10 +132,11 @@ TEST(SettingsPanel, StoredValuesOutsideTheChoicesChangeNothing) {
   GameHarness h;
   auto* render = h.world().System<RenderSystem>();
   render->SetQuality(GrassQuality::High);
-  for (int stored : {-1, 3, 99}) {
+  for (int stored : {-1, 4, 99}) {
     Preferences::SetInt(SettingsPanel::kGrassQualityKey, stored);
     SettingsPanel::ApplySaved(h.world());
     EXPECT_EQ(render->Quality(), GrassQuality::High) << stored;
+    EXPECT_FALSE(render->IsAutoQuality()) << stored;
   }
   Preferences::SetInt(SettingsPanel::kSoundKey, 7);
   SettingsPanel::ApplySaved(h.world());

@@ -100,6 +100,7 @@ int RunWindowed(World& world, RenderSystem& render, const Options& options) {
   if (shooting) {
     render.SetVsync(false);
     render.SetPauseWhenInactive(false);
+    render.HoldAutoQuality(true);
   }
   auto wallStart = Clock::now();
   FrameClock clock(0.0);

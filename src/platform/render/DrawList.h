@@ -10,6 +10,7 @@
 #include "platform/core/Matrix4.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GrassLod.h"
 
 namespace platform {
 
@@ -35,7 +36,8 @@ struct DrawList {
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 1;
   };
-  // A range of one cloud's instance slots drawn with one blade shape.
+  // A range of one cloud's instance slots drawn with one blade shape. The shader thins the
+  // range's blades by their own distance with `lod` and `densityScale` (GrassLod::Share).
   struct GrassItem {
     PointCloud* cloud;
     const Material* material;
@@ -43,8 +45,9 @@ struct DrawList {
     uint32_t firstSlot;
     uint32_t count;
     int shape;
-    float widthScale;
+    float densityScale;
     bool cutLook;
+    GrassLodParams lod;
   };
   // One live particle as drawn: a camera-facing sprite. Laid out as the GPU reads it.
   struct ParticleSprite {

@@ -14,6 +14,7 @@
 #include "platform/render/ParticleBatch.h"
 #include "platform/render/PointCloud.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/render/Shader.h"
 #include "platform/render/SunLight.h"
 
 namespace platform {
@@ -154,7 +155,7 @@ void FrameBuilder::EmitBatches(DrawList& out) {
   std::fill(table_.begin(), table_.end(), 0u);
 }
 
-void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQuality quality, DrawList& out) {
+void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, const GrassLodParams& lod, DrawList& out) {
   out.Clear();
   ++build_;
   GatherLighting(registry, out.lighting);
@@ -165,6 +166,12 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQual
   // Insertion sort: stable like std::stable_sort, without its scratch allocation.
   for (size_t i = 1; i < cameras_.size(); ++i)
     for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+
+  // Where thick grass keeps every blade: round the cutting volume, as the grass shader
+  // reads it (nowhere when it is not set).
+  const Vector4 moving = Shader::HasGlobal("_PositionMoving") ? Shader::GetGlobalVector("_PositionMoving")
+                                                               : Vector4(0, -1e5f, 0, 0);
+  const Vector3 vehicle{moving.x, moving.y, moving.z};
 
   for (Camera* cam : cameras_) {
     DrawList::Pass pass;
@@ -194,6 +201,10 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQual
         if (std::find(out.clouds.begin(), out.clouds.end(), cloud) == out.clouds.end()) out.clouds.push_back(cloud);
         PointSubset subset = mesh->IsPointView() ? mesh->ViewedSubset() : PointSubset::All;
         bool cutLook = drawer->material.shader == "GrassCut";
+        // Blades per square unit of the field as placed: thicker fields thin further far away.
+        Bounds placed = cloud->LocalBounds().Transformed(model);
+        float area = std::max(4.0f * placed.extents.x * placed.extents.z, 1e-3f);
+        float densityScale = std::min(1.0f, GrassLod::kReferenceDensity * area / static_cast<float>(cloud->Count()));
         candidates_.clear();
         for (const PointCloud::Chunk& chunk : cloud->Chunks()) {
           uint32_t first = 0, count = 0;
@@ -206,20 +217,28 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, GrassQual
             ++out.counts.culledChunks;
             continue;
           }
-          float distance = std::sqrt(world.SqrDistance(pass.eye));
-          GrassLodChoice lod = GrassLod::Choose(distance, quality);
-          uint32_t n = static_cast<uint32_t>(std::ceil(count * lod.keep));
+          // Thinning goes by the blades' roots (as the shader's does), so by the chunk's own box.
+          Bounds roots = chunk.bounds.Transformed(model);
+          float distance = std::sqrt(roots.SqrDistance(pass.eye));
+          float vehicleDistance = densityScale < 1.0f ? std::sqrt(roots.SqrDistance(vehicle)) : 1e9f;
+          GrassLodChoice choice = GrassLod::Choose(distance, lod, densityScale, vehicleDistance);
+          // The whole view when it mixes both parts: their ranks are each part's own. (Blades
+          // cut after the arrangement join the front of the cut part with the ranks they had
+          // uncut, so far stubble is thinned a little more than the share says; it stays
+          // stable as the camera moves.)
+          uint32_t n = subset == PointSubset::All && chunk.uncut != chunk.count && choice.keep > 0
+                           ? count
+                           : GrassLod::PrefixFor(choice.keep, count, chunk.count);
           if (n == 0) {
             ++out.counts.culledChunks;
             continue;
           }
-          int shape = cutLook ? std::max(lod.shape, 1) : lod.shape;
-          DrawList::GrassItem item{cloud, &drawer->material, model, first, n, shape, lod.widthScale, cutLook};
+          int shape = cutLook ? std::max(choice.shape, 1) : choice.shape;
+          DrawList::GrassItem item{cloud, &drawer->material, model, first, n, shape, densityScale, cutLook, lod};
           // Whole neighbouring chunks that sit back to back in the buffer go as one draw.
           if (!candidates_.empty()) {
             auto& prev = candidates_.back().item;
-            if (prev.shape == shape && prev.widthScale == lod.widthScale && prev.firstSlot + prev.count == first &&
-                lod.keep == 1.0f) {
+            if (prev.shape == shape && prev.firstSlot + prev.count == first && n == count) {
               prev.count += n;
               candidates_.back().distance = std::min(candidates_.back().distance, distance);
               continue;

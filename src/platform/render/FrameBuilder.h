@@ -24,7 +24,10 @@ class FrameBuilder {
   static constexpr float kBladeReach = 0.9f;
 
   // `fx` (the world's effects system, whose particles each pass draws) may be null.
-  void Build(RenderRegistry& registry, const FxSystem* fx, GrassQuality quality, DrawList& out);
+  void Build(RenderRegistry& registry, const FxSystem* fx, const GrassLodParams& lod, DrawList& out);
+  void Build(RenderRegistry& registry, const FxSystem* fx, GrassQuality quality, DrawList& out) {
+    Build(registry, fx, GrassLod::Params(quality), out);
+  }
 
  private:
   struct Candidate {

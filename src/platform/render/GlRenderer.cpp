@@ -81,7 +81,7 @@ struct GlRenderer::Program {
   GLuint id = 0;
   bool grass = false;
   GLint model = -1, view = -1, proj = -1, viewportHeight = -1, viewProj = -1, invViewProj = -1, eye = -1, color = -1, mainTex = -1, hasTexture = -1, time = -1,
-        widthScale = -1, sunDir = -1, sunColor = -1, skyColor = -1, groundColor = -1, horizonColor = -1, ambient = -1,
+        lod = -1, densityScale = -1, sunDir = -1, sunColor = -1, skyColor = -1, groundColor = -1, horizonColor = -1, ambient = -1,
         fogStart = -1, fogEnd = -1;
   std::unordered_map<std::string, GLint> globals;  // location by global name, -1 when absent
   uint64_t globalsVersion = 0;
@@ -184,7 +184,8 @@ Result<void> GlRenderer::Build(const std::string& name, const std::string& file,
   p->mainTex = loc("u_MainTex");
   p->hasTexture = loc("u_HasTexture");
   p->time = loc("u_Time");
-  p->widthScale = loc("u_WidthScale");
+  p->lod = loc("u_Lod");
+  p->densityScale = loc("u_DensityScale");
   p->sunDir = loc("u_SunDir");
   p->sunColor = loc("u_SunColor");
   p->skyColor = loc("u_SkyColor");
@@ -408,14 +409,26 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   UploadParticles(list, bytes);
   UploadInstances(list, bytes);
 
-  bool multisampled = PrepareTarget(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msFbo_ : 0);
+  // A scene drawn at a lower resolution goes into a target of its own, stretched over the
+  // window at the end. The web build draws straight into the page's multisampled context,
+  // which takes no blit, so it always draws at full resolution.
+#ifdef __EMSCRIPTEN__
+  const bool scaled = false;
+#else
+  const bool scaled = renderScale_ < 1.0f && width > 0 && height > 0;
+#endif
+  const int sceneWidth = scaled ? std::max(1, static_cast<int>(std::lround(width * renderScale_))) : width;
+  const int sceneHeight = scaled ? std::max(1, static_cast<int>(std::lround(height * renderScale_))) : height;
+  const float sx = static_cast<float>(sceneWidth) / static_cast<float>(std::max(width, 1));
+  const float sy = static_cast<float>(sceneHeight) / static_cast<float>(std::max(height, 1));
+  bool offscreen = PrepareTarget(sceneWidth, sceneHeight, scaled);
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? msFbo_ : 0);
 #ifdef GL_MULTISAMPLE
   // A desktop GL switch; ES (and the web build's header) has none: it always samples.
-  if (multisampled && !gles_) glEnable(GL_MULTISAMPLE);
+  if (offscreen && samples_ > 1 && !gles_) glEnable(GL_MULTISAMPLE);
 #endif
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, sceneWidth, sceneHeight);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.09f, 0.1f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -424,7 +437,16 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   // triangles wound counter-clockwise in the scene arrive clockwise on screen.
   glFrontFace(GL_CW);
 
-  for (const auto& pass : list.passes) {
+  for (const auto& windowPass : list.passes) {
+    DrawList::Pass pass = windowPass;
+    if (scaled) {
+      auto& r = pass.rect;
+      int x1 = static_cast<int>(std::lround((r.x + r.width) * sx)), y1 = static_cast<int>(std::lround((r.y + r.height) * sy));
+      r.x = static_cast<int>(std::lround(r.x * sx));
+      r.y = static_cast<int>(std::lround(r.y * sy));
+      r.width = std::max(1, x1 - r.x);
+      r.height = std::max(1, y1 - r.y);
+    }
     glViewport(pass.rect.x, pass.rect.y, pass.rect.width, pass.rect.height);
     glScissor(pass.rect.x, pass.rect.y, pass.rect.width, pass.rect.height);
     glDepthMask(GL_TRUE);
@@ -472,7 +494,8 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
       Program* p = ProgramFor(item.cutLook ? "GrassCut" : "Grass", true);
       use(p);
       SetMaterial(*p, *item.material, item.model);
-      Uniform(p->widthScale, item.widthScale);
+      if (p->lod >= 0) glUniform4f(p->lod, item.lod.nearFull, item.lod.falloff, item.lod.farthest, 0.0f);
+      if (p->densityScale >= 0) glUniform2f(p->densityScale, item.densityScale, item.lod.closeFull);
       GpuCloud& g = *clouds_[item.cloud->Serial()];
       glBindVertexArray(g.vao);
       glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -504,11 +527,12 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glViewport(0, 0, width, height);
-  if (multisampled) {
-    // Resolve into the back buffer, where the UI and a screenshot read it.
+  if (offscreen) {
+    // Resolve (or stretch) into the back buffer, where the UI and a screenshot read it.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   if (frame_ % 120 == 0) Sweep();
@@ -523,7 +547,7 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   return bytes;
 }
 
-bool GlRenderer::PrepareTarget(int width, int height) {
+bool GlRenderer::PrepareTarget(int width, int height, bool scaled) {
 #ifdef __EMSCRIPTEN__
   // WebGL 2 refuses to blit a multisampled target into the page's back buffer (the
   // scene stayed black), so the page's context is multisampled itself (its antialias
@@ -535,6 +559,7 @@ bool GlRenderer::PrepareTarget(int width, int height) {
   }
   (void)width;
   (void)height;
+  (void)scaled;
   return false;
 #else
   if (maxSamples_ == 0) {
@@ -544,7 +569,12 @@ bool GlRenderer::PrepareTarget(int width, int height) {
   }
   int samples = std::clamp(wantSamples_, 1, maxSamples_);
   samples_ = samples;
-  if (samples <= 1 || width <= 0 || height <= 0) {
+  // Stretching needs a single-sampled source; 0 asks for plain storage.
+  if (scaled) {
+    samples = 0;
+    samples_ = 1;
+  }
+  if ((samples <= 1 && !scaled) || width <= 0 || height <= 0) {
     ReleaseTarget();
     samples_ = 1;
     return false;
@@ -563,6 +593,12 @@ bool GlRenderer::PrepareTarget(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete && scaled) {
+    Log::Error("renderer: no target for a scaled scene; drawing at full resolution");
+    ReleaseTarget();
+    renderScale_ = 1;
+    return false;
+  }
   if (!complete) {
     Log::Error("renderer: no multisampled target of " + std::to_string(samples) + " samples; drawing without");
     ReleaseTarget();

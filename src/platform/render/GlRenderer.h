@@ -36,6 +36,10 @@ class GlRenderer {
   void SetSamples(int samples) { wantSamples_ = samples; }
   // What the last frame used (1 when off).
   int Samples() const { return samples_; }
+  // The scene's resolution as a share of the window's, 0.25..1 (the UI stays sharp: it is
+  // drawn after, at the window's). Below 1 the scene is not multisampled.
+  void SetRenderScale(float scale) { renderScale_ = scale < 0.25f ? 0.25f : scale > 1.0f ? 1.0f : scale; }
+  float RenderScale() const { return renderScale_; }
   // The back buffer as RGBA rows, bottom row first.
   bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
 
@@ -57,7 +61,8 @@ class GlRenderer {
   void BindInstances(GpuMesh& g, uint32_t first);
   void DrawParticles(const DrawList& list, const DrawList::Pass& pass, float time);
   void Sweep();
-  bool PrepareTarget(int width, int height);
+  // The scene's own target: multisampled, or (scaled) single-sampled at the scene's size.
+  bool PrepareTarget(int width, int height, bool scaled);
   void ReleaseTarget();
 
   bool gles_ = false;
@@ -78,6 +83,7 @@ class GlRenderer {
   uint64_t frame_ = 0;
   // The multisampled target the scene draws into, resolved into the back buffer.
   int wantSamples_ = 4, samples_ = 1, maxSamples_ = 0;
+  float renderScale_ = 1;
   unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
   int msWidth_ = 0, msHeight_ = 0, msSamples_ = 0;
   std::vector<PointCloud::SlotRange> ranges_;

@@ -104,7 +104,9 @@ Bounds PointCloud::LocalBounds() const {
 void PointCloud::SetPoint(uint32_t id, Vector3 position, Color color, Vector3 normal, Vector2 length) {
   assert(id < Count());
   uint32_t slot = slotOf_[id];
+  const int8_t rank = instances_[slot].normal[3];  // the thinning rank stays with the point
   instances_[slot] = MakeInstance(position, color, normal, length);
+  instances_[slot].normal[3] = rank;
   boundsDirty_ = true;
   if (!laidOut_ || layoutStale_) return;
   int cell = CellOf(position);
@@ -237,6 +239,14 @@ void PointCloud::EnsureLayout() {
       chi = {std::max(chi.x, p[0]), std::max(chi.y, p[1]), std::max(chi.z, p[2])};
     }
     chunk.bounds = Bounds::FromMinMax(clo, chi);
+    // Each part's thinning ranks, in its drawing order: the first k slots of a part hold
+    // the blades of the lowest ranks (see GrassLod).
+    const uint32_t parts[2][2] = {{begin, begin + chunk.uncut}, {begin + chunk.uncut, end}};
+    for (const auto& part : parts) {
+      const uint32_t size = part[1] - part[0];
+      for (uint32_t s = part[0]; s < part[1]; ++s)
+        instances_[s].normal[3] = static_cast<int8_t>(-127 + static_cast<int>((uint64_t{s - part[0]} * 255) / size));
+    }
     cellChunk_[c] = static_cast<int>(chunks_.size());
     chunks_.push_back(chunk);
   }

@@ -8,7 +8,10 @@
 // instances into spatial chunks (culling, thinning with distance); inside a chunk the uncut
 // instances come first, the cut ones after, each part in a fixed pseudo-random order so
 // that drawing the first k of a part is an even thinning. Flipping a cut flag swaps two
-// instances of one chunk: two slots become dirty.
+// instances of one chunk: two slots become dirty. Cutting keeps the uncut part's blades of
+// low thinning rank in its first slots (it only ever moves the part's last instance
+// forward); a point made uncut again joins at the end of the part, where a thinned view
+// reaches it only once its chunk is drawn whole.
 //
 // Typical use by a grass field:
 //   auto cloud = PointCloud::Create(n);
@@ -30,7 +33,8 @@ namespace platform {
 enum class PointSubset { All, Uncut, Cut };
 
 // One point as the GPU reads it: 32 bytes, colour as linear 16-bit channels, normal as
-// signed 8-bit channels.
+// signed 8-bit channels. normal[3] is the point's thinning rank, -127..127 (rank 0..1 is
+// (value + 127.5) / 255), set when the chunks are arranged.
 struct PointInstance {
   float position[3];
   float length[2];

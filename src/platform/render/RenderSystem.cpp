@@ -35,9 +35,10 @@ RenderSystem::RenderSystem(World& world)
   // Software GL and slow phones want less grass; the inspector changes it live.
   if (const char* q = std::getenv("MOWFIELD_GRASS_QUALITY")) {
     std::string v = q;
-    if (v == "low") quality_ = GrassQuality::Low;
-    if (v == "medium") quality_ = GrassQuality::Medium;
-    if (v == "high") quality_ = GrassQuality::High;
+    if (v == "low") SetQuality(GrassQuality::Low);
+    if (v == "medium") SetQuality(GrassQuality::Medium);
+    if (v == "high") SetQuality(GrassQuality::High);
+    if (v == "auto") SetAutoQuality(true);
   }
   if (const char* m = std::getenv("MOWFIELD_MSAA")) SetAntiAliasing(std::atoi(m));
   if (!Application::IsHeadless()) {
@@ -97,8 +98,17 @@ void RenderSystem::RequestScreenshot(std::string path) {
   screenshotResult_.reset();
 }
 
+void RenderSystem::SetAutoQuality(bool on) {
+  if (on && !autoQuality_) auto_.Reset();
+  autoQuality_ = on;
+}
+
+GrassLodParams RenderSystem::LodParams() const {
+  return autoQuality_ ? GrassLod::AutoParams(AutoQuality::GrassStep(auto_.Step())) : GrassLod::Params(quality_);
+}
+
 const DrawList& RenderSystem::BuildDrawList() {
-  builder_.Build(registry_, FxSystem::Of(world_), quality_, list_);
+  builder_.Build(registry_, FxSystem::Of(world_), LodParams(), list_);
   return list_;
 }
 
@@ -134,9 +144,13 @@ void RenderSystem::OnRender() {
   stats_.width = Screen::Width();
   stats_.height = Screen::Height();
   if (gpu_) {
+    if (autoQuality_ && !autoHeld_ && auto_.AddFrame(stats_.frameMs))
+      Log::Info("grass quality: automatic step " + std::to_string(auto_.Step()) + " (frame " +
+                std::to_string(static_cast<int>(auto_.SmoothedMs() + 0.5)) + " ms)");
     BuildDrawList();
     stats_.counts = list_.counts;
-    gpu_->renderer->SetSamples(samples_);
+    gpu_->renderer->SetSamples(autoQuality_ ? AutoQuality::Samples(auto_.Step(), samples_) : samples_);
+    gpu_->renderer->SetRenderScale(RenderScale());
     stats_.uploadBytes = gpu_->renderer->Draw(list_, Screen::Width(), Screen::Height(), Time::SinceStart());
     stats_.samples = gpu_->renderer->Samples();
   }
@@ -147,7 +161,12 @@ void RenderSystem::OnPresent() {
   if (!gpu_ && Input::KeyPressed("f1")) sceneBrowser_->open = !sceneBrowser_->open;
   if (imgui_->InFrame()) {
     imgui_->MakeCurrent();
-    sceneBrowser_->Draw(world_, stats_, quality_);
+    int choice = autoQuality_ ? 3 : static_cast<int>(quality_);
+    sceneBrowser_->Draw(world_, stats_, choice);
+    if (choice == 3)
+      SetAutoQuality(true);
+    else if (choice != static_cast<int>(quality_) || autoQuality_)
+      SetQuality(static_cast<GrassQuality>(choice));
   }
   imgui_->EndFrame();
   if (!gpu_) {

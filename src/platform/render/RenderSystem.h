@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/core/FrameSystem.h"
+#include "platform/render/AutoQuality.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/GrassLod.h"
@@ -42,16 +43,32 @@ struct RenderStats {
 class RenderSystem : public FrameSystem {
  public:
   // Opens the window unless Application::IsHeadless(); when it cannot, logs why, marks
-  // the application headless and goes on without one. The grass quality starts at Medium, or
-  // at $MOWFIELD_GRASS_QUALITY ("low", "medium", "high").
+  // the application headless and goes on without one. The grass quality starts automatic,
+  // or as $MOWFIELD_GRASS_QUALITY says ("low", "medium", "high", "auto").
   explicit RenderSystem(World& world);
   ~RenderSystem() override;
 
   bool HasWindow() const;
   RenderRegistry& Registry() { return registry_; }
   const RenderStats& Stats() const { return stats_; }
+  // The manual quality; choosing one ends the automatic one.
   GrassQuality Quality() const { return quality_; }
-  void SetQuality(GrassQuality q) { quality_ = q; }
+  void SetQuality(GrassQuality q) {
+    quality_ = q;
+    autoQuality_ = false;
+  }
+  // The automatic quality (AutoQuality) steps the grass, then the multisampling and the
+  // scene's resolution, by the measured frame time to hold 30 frames a second. It only
+  // acts on drawn frames: headless, nothing changes.
+  bool IsAutoQuality() const { return autoQuality_; }
+  void SetAutoQuality(bool on);
+  int AutoStep() const { return autoQuality_ ? auto_.Step() : 0; }
+  // Held, the automatic quality keeps its step whatever the frames cost (screenshot runs,
+  // whose picture must not depend on the machine's speed).
+  void HoldAutoQuality(bool held) { autoHeld_ = held; }
+  // What the frames are drawn with now.
+  GrassLodParams LodParams() const;
+  float RenderScale() const { return autoQuality_ ? AutoQuality::RenderScale(auto_.Step()) : 1.0f; }
   // Anti-aliasing of the scene: samples a pixel, 1 (off), 2, 4 (the default) or 8, or
   // $MOWFIELD_MSAA at start; clamped to what the GPU offers. Stats().samples is what the
   // last frame used.
@@ -91,6 +108,9 @@ class RenderSystem : public FrameSystem {
   FrameBuilder builder_;
   DrawList list_;
   GrassQuality quality_ = GrassQuality::Medium;
+  bool autoQuality_ = true;
+  bool autoHeld_ = false;
+  AutoQuality auto_;
   int samples_ = 4;
   RenderStats stats_;
   std::unique_ptr<Gpu> gpu_;

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-void SceneBrowser::Draw(World& world, const RenderStats& stats, GrassQuality& quality) {
+void SceneBrowser::Draw(World& world, const RenderStats& stats, int& quality) {
   if (!open) return;
   ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
@@ -31,8 +31,7 @@ void SceneBrowser::Draw(World& world, const RenderStats& stats, GrassQuality& qu
               c.culledChunks);
   ImGui::Text("particles %lld  culled %d", static_cast<long long>(c.particles), c.culledParticles);
   ImGui::Text("uploaded %.1f KB", stats.uploadBytes / 1024.0);
-  int q = static_cast<int>(quality);
-  if (ImGui::Combo("grass quality", &q, "Low\0Medium\0High\0")) quality = static_cast<GrassQuality>(q);
+  ImGui::Combo("grass quality", &quality, "Low\0Medium\0High\0Auto\0");
   ImGui::Separator();
 
   if (ImGui::BeginChild("tree", ImVec2(0, 180), true)) {

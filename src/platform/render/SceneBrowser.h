@@ -15,7 +15,8 @@ class SceneBrowser {
  public:
   bool open = false;
 
-  void Draw(World& world, const RenderStats& stats, GrassQuality& quality);
+  // `quality`: 0 Low, 1 Medium, 2 High, 3 Auto; the combo changes it.
+  void Draw(World& world, const RenderStats& stats, int& quality);
   // The object whose fields are shown; null when none.
   SceneObject* Selected() const { return selected_.Get(); }
   void Select(SceneObject* o) { selected_ = o; }

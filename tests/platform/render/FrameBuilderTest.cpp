@@ -11,6 +11,7 @@
 #include "platform/render/MeshHolder.h"
 #include "platform/render/PointCloud.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Shader.h"
 #include "support/SceneHarness.h"
 
 namespace platform::testing {
@@ -96,6 +97,7 @@ TEST_F(FrameBuilderScene, EveryEnabledCameraIsAPassInDepthOrder) {
 }
 
 TEST_F(FrameBuilderScene, GrassDrawsEachViewsPointsThinnedWithDistance) {
+  h.world().System<RenderSystem>()->SetQuality(GrassQuality::Medium);
   AddCamera("Cam", {0, 3, -12}, {15, 0, 0});
   auto cloud = AddField("Uncut", PointSubset::Uncut, "Grass");
   AddField("Cut", PointSubset::Cut, "GrassCut", cloud);
@@ -141,6 +143,34 @@ TEST_F(FrameBuilderScene, QualityChangesHowMuchGrassIsDrawn) {
   }
   EXPECT_LT(counts[0], counts[1]);
   EXPECT_LT(counts[1], counts[2]);
+}
+
+// A field planted more than four times as thick as the reference: thinned to the
+// reference's blades per area except round the vehicle, where every blade is drawn.
+TEST_F(FrameBuilderScene, ThickGrassIsDrawnWholeOnlyRoundTheVehicle) {
+  AddCamera("Cam", {0, 6, -18}, {25, 0, 0});
+  auto thick = PointCloud::Create(420 * 420);
+  for (int x = 0; x < 420; ++x)
+    for (int z = 0; z < 420; ++z)
+      thick->SetPoint(static_cast<uint32_t>(x * 420 + z), {x / 21.0f - 10, 0, z / 21.0f - 10}, Color::White(),
+                      Vector3::Up(), {1, 1});
+  AddField("Thick", PointSubset::Uncut, "Grass", thick);
+  h.world().System<RenderSystem>()->SetQuality(GrassQuality::High);
+  Shader::ClearGlobals();
+  const int64_t nowhere = Build().counts.grassInstances;
+  EXPECT_LT(nowhere, 20 * 20 * 100) << "no more than the reference field would draw";
+  Shader::SetGlobalVector("_PositionMoving", Vector4(0, 0, -6, 0));
+  const DrawList& list = Build();
+  EXPECT_GT(list.counts.grassInstances, nowhere + 5000) << "the vehicle's surroundings are drawn whole";
+  const Vector3 vehicle{0, 0, -6};
+  for (const auto& chunk : thick->Chunks()) {
+    if (chunk.bounds.SqrDistance(vehicle) > 1) continue;
+    bool whole = false;
+    for (const auto& g : list.grass)
+      whole |= g.firstSlot <= chunk.first && g.firstSlot + g.count >= chunk.first + chunk.uncut;
+    EXPECT_TRUE(whole) << "the chunk under the vehicle goes whole to the shader";
+  }
+  Shader::ClearGlobals();
 }
 
 // 4,000 coins on tufts in view, each tuft tinted its own colour, and 1,000 behind the camera.

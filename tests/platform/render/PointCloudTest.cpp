@@ -1,5 +1,7 @@
 #include "platform/render/PointCloud.h"
 
+#include "platform/render/GrassLod.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,6 +213,41 @@ TEST(PointCloud, FirstSlotsOfAChunkSpreadOverIt) {
   for (uint32_t s = chunk.first; s < chunk.first + n; ++s) spread.Encapsulate(SlotPosition(*cloud, s));
   EXPECT_GT(spread.Size().x, chunk.bounds.Size().x * 0.8f);
   EXPECT_GT(spread.Size().z, chunk.bounds.Size().z * 0.8f);
+}
+
+// The thinning (GrassLod) draws, per chunk, the first slots of the uncut part and lets the
+// shader keep the blades ranked below the share at their distance. A point keeps its rank
+// through cuts and edits, and however many cuts a chunk had, every uncut point ranked below
+// a share lies in the prefix drawn for it.
+TEST(PointCloud, ThinningRanksStayWithTheirPointsAndTheDrawnPrefixHoldsThemThroughCuts) {
+  auto cloud = Grid(120);
+  cloud->EnsureLayout();
+  auto rankOf = [&](uint32_t id) -> int {
+    for (uint32_t s = 0; s < cloud->Count(); ++s)
+      if (SlotPosition(*cloud, s) == cloud->Position(id)) return cloud->Instances()[s].normal[3];
+    return 1000;
+  };
+  std::vector<int> before;
+  for (uint32_t id = 0; id < cloud->Count(); id += 97) before.push_back(rankOf(id));
+
+  std::mt19937 rng(5);
+  std::vector<PointCloud::Chunk> arranged = cloud->Chunks();
+  for (int i = 0; i < 6000; ++i) cloud->SetCut(rng() % cloud->Count(), true);  // grass only ever gets cut
+  cloud->SetPoint(97, cloud->Position(97) + Vector3{0.01f, 0, 0}, {0.3f, 0.4f, 0.1f, 1}, Vector3::Up(), {1, 1});
+  size_t k = 0;
+  for (uint32_t id = 0; id < cloud->Count(); id += 97) EXPECT_EQ(rankOf(id), before[k++]) << id;
+
+  for (size_t c = 0; c < cloud->Chunks().size(); ++c) {
+    const auto& chunk = cloud->Chunks()[c];
+    ASSERT_EQ(chunk.count, arranged[c].count);
+    for (float share : {0.02f, 0.1f, 0.3f, 0.75f}) {
+      uint32_t n = GrassLod::PrefixFor(share, chunk.uncut, chunk.count);
+      for (uint32_t s = chunk.first + n; s < chunk.first + chunk.uncut; ++s) {
+        float rank = (cloud->Instances()[s].normal[3] + 127.5f) / 255.0f;
+        ASSERT_GE(rank, share) << "chunk " << c << " slot " << s;
+      }
+    }
+  }
 }
 
 TEST(PointCloud, StoresPointValuesAndBounds) {
