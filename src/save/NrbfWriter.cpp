@@ -171,7 +171,8 @@ void NrbfWriter::ClassWithIdRun(int32_t firstId, int32_t metadataId, const void*
   const size_t batch = std::max<size_t>(1, chunk_ / record);
   const size_t need = std::min(batch, total) * record;
   if (runSize_ < need) {
-    run_ = std::make_unique_for_overwrite<char[]>(need);
+    // Left uninitialised on purpose (the web build's library has no make_unique_for_overwrite).
+    run_.reset(new char[need]);
     runSize_ = need;
   }
   for (size_t from = 0; from < total && !failed_; from += batch) {
