@@ -19,6 +19,14 @@ class Text : public Widget {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = false;
   bool shadow = true;
+  // A rim round every letter, this share of the letter height thick (0: none), in
+  // `outlineColor`: a label over the grass reads on every grass colour.
+  float outline = 0;
+  Color outlineColor{0, 0, 0, 0.9f};
+  // The rim takes black behind light letters and white behind dark ones (outlineColor's
+  // alpha stays): for a label coloured by what lies under it, such as a price in the
+  // colour of the grass it was cut from.
+  bool outlineContrast = false;
   bool raycastTarget = false;
   bool world = false;
   float worldHeight = 0.5f;
@@ -27,6 +35,9 @@ class Text : public Widget {
   const std::string& GetText() const { return text; }
 
   void Describe(Fields& f) override;
+
+  // The rim outlineContrast picks for letters of `letters`.
+  static Color ContrastRim(Color letters, float alpha);
 
  protected:
   void Draw(UiPainter& painter, const Placement& at, Color tint) const override;
