@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpritePainter.h"
@@ -38,6 +39,14 @@ void UiPainter::FillCircle(Vector2 centre, float radius, Color c) {
 void UiPainter::StrokeCircle(Vector2 centre, float radius, Color c, float thickness) {
   if (c.a <= 0 || radius <= 0) return;
   list_->AddCircle(V(centre), radius, Col(c), 0, thickness);
+}
+
+void UiPainter::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color colour) {
+  if (colour.a <= 0) return;
+  // Anti-aliased filling wants the points clockwise on the screen (y down).
+  const float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  if (turn < 0) std::swap(b, c);
+  list_->AddTriangleFilled(V(a), V(b), V(c), Col(colour));
 }
 
 void UiPainter::DrawSprite(const Sprite& sprite, ScreenBox b, Color tint) {

@@ -31,6 +31,7 @@ class UiPainter {
   void StrokeRect(ScreenBox b, Color c, float rounding, float thickness);
   void FillCircle(Vector2 centre, float radius, Color c);
   void StrokeCircle(Vector2 centre, float radius, Color c, float thickness);
+  void FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color colour);
   // The sprite in `b` (icons fitted into its centred square), colours times `tint`.
   void DrawSprite(const Sprite& sprite, ScreenBox b, Color tint);
   // `pixelSize` is the letter height; `wrap` breaks lines at the box's width. The outline
