@@ -11,6 +11,7 @@ void CollectionRoomItem::Describe(Fields& f) {
   f.Field("takedMoney", takedMoney);
   f.Field("id", id);
   f.Field("scaleOffset", scaleOffset);
+  f.Field("itemName", itemName);
 }
 
 void CollectionRoomItem::OnStart() {

@@ -1,6 +1,7 @@
 #pragma once
 // One display piece of the collection room: a silhouette until its collectible is found,
 // then in its own colours; it slides to the room's show point and back.
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -15,6 +16,8 @@ class CollectionRoomItem : public platform::Behaviour {
   bool takedMoney = false;
   int id = 0;
   float scaleOffset = 1;
+  // What the room calls the piece once it is found.
+  std::string itemName;
 
   // To the target's position at scaleOffset, or back to its place when target is null.
   void Show(platform::SceneObject* target);
