@@ -140,6 +140,14 @@ TEST(CollectionRoomFlow, TheRoomCountsAndNamesFoundPiecesAndAClaimFliesToItsBala
   };
   scrollTo(3);
   EXPECT_EQ(room.nameText->GetText(), "Watering Can");
+  // On the shelves each found piece is named under it; the one on show by the caption.
+  auto shelfLabel = [&](int id) { return room.listCollectionAll.at(id)->label.Get(); };
+  ASSERT_TRUE(shelfLabel(3) && shelfLabel(4) && shelfLabel(5));
+  EXPECT_FALSE(shelfLabel(3)->Enabled()) << "on show";
+  EXPECT_TRUE(shelfLabel(5)->Enabled());
+  EXPECT_EQ(shelfLabel(5)->GetText(), "Trophy");
+  EXPECT_FALSE(shelfLabel(4)->Enabled()) << "not found";
+  EXPECT_EQ(shelfLabel(5)->camera.Get(), room.cameraCollection.Get()) << "seen through the room's camera";
   scrollTo(4);
   EXPECT_EQ(room.nameText->GetText(), CollectionRoom::kUnknownName) << "piece 4 is not found: no name";
   scrollTo(5);

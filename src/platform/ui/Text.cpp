@@ -26,6 +26,8 @@ Color Text::ContrastRim(Color letters, float alpha) {
   return y > 0.45f ? Color{0, 0, 0, alpha} : Color{1, 1, 1, alpha};
 }
 
+const Camera* Text::WorldCamera() const { return camera.Get(); }
+
 void Text::Describe(Fields& f) {
   f.Field("text", text);
   f.Field("color", color);
@@ -36,6 +38,7 @@ void Text::Describe(Fields& f) {
   f.Field("raycastTarget", raycastTarget);
   f.Field("world", world);
   f.Field("worldHeight", worldHeight);
+  f.Field("camera", camera);
   f.Field("outline", outline);
   f.Field("outlineColor", outlineColor);
   f.Field("outlineContrast", outlineContrast);
@@ -48,7 +51,7 @@ void Text::Draw(UiPainter& painter, const Placement& at, Color tint) const {
     painter.DrawText(text, at.box, fontSize * at.unitScale.y, c, alignment, wrap, look);
     return;
   }
-  auto p = UiProjection::WorldToScreen(Owner().Position());
+  auto p = UiProjection::WorldToScreen(Owner().Position(), camera.Get());
   if (!p) return;
   float px = worldHeight * Owner().LossyScale().y * p->pixelsPerUnit;
   // Centred on the object's position whatever the alignment (no box in the world).

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/core/Color.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/TextAnchor.h"
 #include "platform/ui/Widget.h"
 
@@ -30,6 +32,9 @@ class Text : public Widget {
   bool raycastTarget = false;
   bool world = false;
   float worldHeight = 0.5f;
+  // In the world: seen through this camera instead of the main one (labels in a room that
+  // a camera of its own films).
+  Ref<Camera> camera;
 
   void SetText(std::string t) { text = std::move(t); }
   const std::string& GetText() const { return text; }
@@ -43,6 +48,7 @@ class Text : public Widget {
   void Draw(UiPainter& painter, const Placement& at, Color tint) const override;
   bool BlocksPointer() const override { return raycastTarget && color.a > 0; }
   bool InWorld() const override { return world; }
+  const Camera* WorldCamera() const override;
 };
 
 }  // namespace platform::ui

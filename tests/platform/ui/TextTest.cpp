@@ -63,11 +63,27 @@ TEST(Text, WorldLabelsNeedNoCanvasAndAreDrawnOverTheScene) {
   ASSERT_EQ(ui->Layout().size(), 1u) << "world labels are not screen widgets";
   EXPECT_EQ(ui->Layout()[0].widget, &money);
 
-  // Another camera has the screen: the world's labels are not drawn over its picture.
-  s.camera.SetEnabled(false);
+  // Another camera has the screen: the world's labels are not drawn over its picture,
+  // but a label seen through that camera is.
+  auto& roomObject = s.h.Make("Room Camera");
+  roomObject.SetPosition({0, -400, -10});
+  auto& room = roomObject.Add<Camera>();
+  room.SetEnabled(false);
+  auto& shelf = s.h.MakeWith<ui::Text>("Gnome");
+  shelf.world = true;
+  shelf.SetText("Gnome");
+  shelf.camera = &room;
+  shelf.Owner().SetPosition({0, -400, 0});
   s.h.Step();
-  EXPECT_EQ(ui->LastDrawnCount(), 1);
+  EXPECT_EQ(ui->LastDrawnCount(), 2) << "the room's label waits for its camera";
+  s.camera.SetEnabled(false);
+  room.SetEnabled(true);
+  s.h.Step();
+  EXPECT_EQ(ui->LastDrawnCount(), 2) << "the money and the room's label";
   EXPECT_FALSE(ui::UiProjection::WorldToScreen({0, 5, 0}));
+  auto through = ui::UiProjection::WorldToScreen({0, -400, 0}, &room);
+  ASSERT_TRUE(through);
+  EXPECT_NEAR(through->position.x, 640, 0.01);
 }
 
 
