@@ -108,6 +108,22 @@ TEST(GoalSigns, AKeyOffTheScreenIsShownAtTheEdgeTowardsIt) {
     EXPECT_GE(badge->centre.y, m.topMargin + r - 0.01f) << c.what << ": below the top bar";
     EXPECT_LE(badge->centre.y, 720 - m.margin - r + 0.01f) << c.what;
   }
+  // A gate in view just under the top bar: its badge stays over it, held below the bar,
+  // not sent to the edge as if the gate were out of sight.
+  for (float y = 2; y < 720; y += 4) {  // never exactly on an edge
+    // The world point the camera puts at (640, y): along the screen ray, 20 units out.
+    Ray ray = Camera::MainCamera()->ScreenRay(640, y);
+    Vector3 at = ray.origin + ray.direction * 20.0f;
+    auto badge = m.Place(at, screen, 1);
+    if (y < m.topMargin || y > 720 - m.margin) {
+      ASSERT_TRUE(badge);
+      EXPECT_FALSE(badge->onScreen) << y;
+      continue;
+    }
+    ASSERT_TRUE(badge) << y;
+    EXPECT_TRUE(badge->onScreen) << y;
+    EXPECT_GE(badge->centre.y, m.topMargin + m.size * 0.5f - 0.01f) << y;
+  }
   ui::WorldMarker& lock = *s.signs->lockMarker;
   EXPECT_FALSE(lock.Place({60, 0, 4}, screen, 1)) << "the lock is only shown in view";
 }

@@ -36,8 +36,12 @@ std::optional<WorldMarker::Badge> WorldMarker::Place(Vector3 worldPoint, ScreenB
   const float left = box.x + side, right = box.x + box.width - side;
   const float high = box.y + top, low = box.y + box.height - side;
   const bool ahead = s.z > cam->nearClip;
-  if (ahead && centre.x >= left && centre.x <= right && centre.y >= high && centre.y <= low)
-    return Badge{centre, true, {0, 1}};
+  // In view when the point itself is: its badge then stays over it, held inside the free
+  // area (below the top bar) when the point lies close to an edge.
+  const bool inView = ahead && s.x >= box.x + margin * unit && s.x <= box.x + box.width - margin * unit &&
+                      s.y >= box.y + topMargin * unit && s.y <= box.y + box.height - margin * unit;
+  if (inView && right > left && low > high)
+    return Badge{{std::clamp(centre.x, left, right), std::clamp(centre.y, high, low)}, true, {0, 1}};
   if (!edgeArrow || right <= left || low <= high) return std::nullopt;
   // From the middle of the free area towards the point; behind the camera the picture is
   // mirrored through the middle, so the way to turn is the other one.

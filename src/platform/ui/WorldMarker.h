@@ -1,8 +1,9 @@
 #pragma once
 // Points the player at places in the world. Over each target the main camera sees, a
 // badge (a round plate with an icon and a tail pointing down at the target) bobs a
-// little; a target off the screen or behind the camera, with `edgeArrow` on, gets its
-// badge at the edge of the widget's box instead, with an arrow its way. Without
+// little, kept inside the box's free area (below the top bar); a target off the screen
+// or behind the camera, with `edgeArrow` on, gets its badge at the edge of the widget's
+// box instead, with an arrow its way. Without
 // `edgeArrow` a target off the screen shows nothing (a sign that only matters in view).
 // The targets are set by code; the look is scene data. Sizes are UI units.
 #include <optional>
