@@ -4,6 +4,7 @@
 #include "world/GoalSigns.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "platform/core/Input.h"
 #include "platform/render/Camera.h"
@@ -108,6 +109,7 @@ TEST(GoalSigns, AKeyOffTheScreenIsShownAtTheEdgeTowardsIt) {
     EXPECT_GE(badge->centre.y, m.topMargin + r - 0.01f) << c.what << ": below the top bar";
     EXPECT_LE(badge->centre.y, 720 - m.margin - r + 0.01f) << c.what;
   }
+  ui::WorldMarker& lock = *s.signs->lockMarker;
   // A gate in view just under the top bar: its badge stays over it, held below the bar,
   // not sent to the edge as if the gate were out of sight.
   for (float y = 2; y < 720; y += 4) {  // never exactly on an edge
@@ -123,9 +125,42 @@ TEST(GoalSigns, AKeyOffTheScreenIsShownAtTheEdgeTowardsIt) {
     ASSERT_TRUE(badge) << y;
     EXPECT_TRUE(badge->onScreen) << y;
     EXPECT_GE(badge->centre.y, m.topMargin + m.size * 0.5f - 0.01f) << y;
+    // The lock shows only in view, but a gate in view shows it, though the lock's place
+    // 3 m above the gate lies under the bar.
+    if (y > lock.topMargin && y < 720 - lock.margin) {
+      auto locked = lock.Place(at, screen, 1);
+      ASSERT_TRUE(locked) << y;
+      EXPECT_GE(locked->centre.y, lock.topMargin + lock.size * 0.5f - 0.01f) << y;
+    }
   }
-  ui::WorldMarker& lock = *s.signs->lockMarker;
   EXPECT_FALSE(lock.Place({60, 0, 4}, screen, 1)) << "the lock is only shown in view";
+}
+
+
+// How many vertices of this frame's overlay carry exactly `c`.
+int VerticesOfColour(Color c) {
+  auto b = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+  const ImU32 packed = IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+  int n = 0;
+  for (const ImDrawVert& v : ImGui::GetBackgroundDrawList()->VtxBuffer) n += v.col == packed;
+  return n;
+}
+
+// A gate far up the screen, just below the top bar: its lock, 3 m above it, would reach
+// under the bar, and the gate is in view all the same: the lock is drawn.
+TEST(GoalSigns, AGateJustBelowTheTopBarStillWearsItsLock) {
+  SignsScene s;
+  ui::WorldMarker& lock = *s.signs->lockMarker;
+  Camera& cam = *Camera::MainCamera();
+  float z = 10;
+  while (z < 400 && cam.WorldToScreen({0, 0, z}).y > lock.topMargin + 15) z += 0.5f;
+  const Vector3 screen = cam.WorldToScreen({0, 0, z});
+  ASSERT_GT(screen.y, lock.topMargin);
+  ASSERT_LT(cam.WorldToScreen(Vector3{0, 0, z} + lock.offset).y, lock.topMargin) << "the lock's own place is under the bar";
+  s.gate->Owner().SetPosition({0, 0, z});
+  s.h.Step();
+  ASSERT_EQ(lock.targets.size(), 1u);
+  EXPECT_GT(VerticesOfColour(lock.color), 0) << "the lock is drawn";
 }
 
 }  // namespace

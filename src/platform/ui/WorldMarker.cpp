@@ -24,22 +24,24 @@ void WorldMarker::Describe(Fields& f) {
   f.Field("bobPeriod", bobPeriod);
 }
 
-std::optional<WorldMarker::Badge> WorldMarker::Place(Vector3 worldPoint, ScreenBox box, float unit) const {
+std::optional<WorldMarker::Badge> WorldMarker::Place(Vector3 target, ScreenBox box, float unit) const {
   Camera* cam = Camera::MainCamera();
   if (!cam || !cam->IsActiveAndEnabled()) return std::nullopt;
   const float radius = size * unit * 0.5f;
   const float tail = radius * 0.45f;
-  Vector3 s = cam->WorldToScreen(worldPoint);
+  const Vector3 s = cam->WorldToScreen(target + offset);
+  const Vector3 own = cam->WorldToScreen(target);
   // The plate sits above the tail's tip, which touches the point.
   Vector2 centre{s.x, s.y - radius - tail};
   const float side = margin * unit + radius, top = topMargin * unit + radius;
   const float left = box.x + side, right = box.x + box.width - side;
   const float high = box.y + top, low = box.y + box.height - side;
   const bool ahead = s.z > cam->nearClip;
-  // In view when the point itself is: its badge then stays over it, held inside the free
-  // area (below the top bar) when the point lies close to an edge.
-  const bool inView = ahead && s.x >= box.x + margin * unit && s.x <= box.x + box.width - margin * unit &&
-                      s.y >= box.y + topMargin * unit && s.y <= box.y + box.height - margin * unit;
+  // In view when the target itself is: its badge then stays over it, held inside the
+  // free area (below the top bar) when the target lies close to an edge.
+  const bool inView = ahead && own.z > cam->nearClip && own.x >= box.x + margin * unit &&
+                      own.x <= box.x + box.width - margin * unit && own.y >= box.y + topMargin * unit &&
+                      own.y <= box.y + box.height - margin * unit;
   if (inView && right > left && low > high)
     return Badge{{std::clamp(centre.x, left, right), std::clamp(centre.y, high, low)}, true, {0, 1}};
   if (!edgeArrow || right <= left || low <= high) return std::nullopt;
@@ -69,7 +71,7 @@ void WorldMarker::Draw(UiPainter& painter, const Placement& at, Color tint) cons
   for (const Ref<SceneObject>& target : targets) {
     const SceneObject* t = target.Get();
     if (!t) continue;
-    std::optional<Badge> badge = Place(t->Position() + offset, at.box, unit);
+    std::optional<Badge> badge = Place(t->Position(), at.box, unit);
     if (!badge) continue;
     Vector2 c = badge->centre;
     Vector2 d = badge->direction;

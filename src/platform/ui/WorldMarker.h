@@ -36,8 +36,10 @@ class WorldMarker : public Widget {
 
   std::vector<Ref<SceneObject>> targets;
 
-  // Where target's badge goes in `box` at `unit` pixels per UI unit; none when the
-  // target is not to be shown (no camera filming, or off the screen without edgeArrow).
+  // Where the badge of a target at `target` goes in `box` at `unit` pixels per UI unit
+  // (its tail at target + offset); none when it is not to be shown (no camera filming,
+  // or off the screen without edgeArrow). Whether it is in view is the target's own
+  // point's matter: a gate whose badge would reach under the top bar is still in view.
   struct Badge {
     Vector2 centre;       // of the plate, pixels
     bool onScreen = true;
