@@ -1,5 +1,6 @@
 #include "collection/CollectionComponents.h"
 
+#include "collection/ClaimPayout.h"
 #include "collection/CollectionRoom.h"
 #include "collection/CollectionRoomItem.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -13,6 +14,7 @@ using platform::ui::ClickBinding;
 void CollectionComponents::Register() {
   ComponentRegistry::Register<CollectionRoom>("CollectionRoom");
   ComponentRegistry::Register<CollectionRoomItem>("CollectionRoomItem");
+  ComponentRegistry::Register<ClaimPayout>("ClaimPayout");
   ClickActions::Register<CollectionRoom>("BtnScroll", [](CollectionRoom& r, const ClickBinding& b) { r.BtnScroll(b.boolArg); });
   ClickActions::Register<CollectionRoom>("ActivateItem", [](CollectionRoom& r, const ClickBinding&) { r.ActivateItem(); });
   // The room's own close button: the room and the heads-up display are separate templates,

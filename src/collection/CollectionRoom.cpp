@@ -19,6 +19,9 @@ void CollectionRoom::Describe(Fields& f) {
   f.Field("cameraCollection", cameraCollection);
   f.Field("activatePanel", activatePanel);
   f.Field("canvasMenu", canvasMenu);
+  f.Field("countText", countText);
+  f.Field("nameText", nameText);
+  f.Field("payout", payout);
 }
 
 void CollectionRoom::OnCreate() {
@@ -52,12 +55,28 @@ int CollectionRoom::GetNotActivateObject(int id) const {
   return std::find(newListItems.begin(), newListItems.end(), id) != newListItems.end() ? id : -1;
 }
 
+int CollectionRoom::FoundCount() const {
+  int n = 0;
+  for (const auto& ref : order_)
+    if (ref && ref->activated) ++n;
+  return n;
+}
+
+void CollectionRoom::WriteLabels() {
+  if (countText) countText->SetText(std::to_string(FoundCount()) + "/" + std::to_string(order_.size()));
+  if (nameText) {
+    CollectionRoomItem* piece = Piece(currentShowItem);
+    nameText->SetText(piece && piece->activated && !piece->itemName.empty() ? piece->itemName : kUnknownName);
+  }
+}
+
 void CollectionRoom::ShowItem() {
   CollectionRoomItem* piece = Piece(currentShowItem);
   // An id without a piece (a saved list from a room laid out differently) shows nothing.
   if (piece) piece->Show(posShowItem.Get());
   bool isNew = piece && GetNotActivateObject(piece->id) == piece->id;
   if (activatePanel) activatePanel->SetActive(isNew);
+  WriteLabels();
 }
 
 void CollectionRoom::ShowCollection(bool show) {
@@ -88,6 +107,7 @@ void CollectionRoom::AddNewItem(int id) {
   if (id < 0) return;
   newListItems.push_back(id);
   if (CollectionRoomItem* piece = Piece(id)) piece->Activate();
+  WriteLabels();
 }
 
 void CollectionRoom::ActivateItem() {
@@ -98,7 +118,11 @@ void CollectionRoom::ActivateItem() {
     bool paid = piece->takedMoney;
     piece->takedMoney = true;
     std::erase(newListItems, currentShowItem);
-    if (!paid && UIManager::instance) UIManager::instance->AddMoney(1000);
+    if (!paid && UIManager::instance) {
+      const int before = UIManager::instance->countMoney;
+      UIManager::instance->AddMoney(1000);
+      if (payout) payout->Play(before, UIManager::instance->countMoney);
+    }
   }
   if (activatePanel) activatePanel->SetActive(false);
 }

@@ -5,10 +5,12 @@
 #include <map>
 #include <vector>
 
+#include "collection/ClaimPayout.h"
 #include "collection/CollectionRoomItem.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClaimedInstance.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 #include "world/Items.h"
 
 class CollectionRoom : public platform::Behaviour {
@@ -25,6 +27,12 @@ class CollectionRoom : public platform::Behaviour {
   platform::Ref<platform::SceneObject> canvasMenu;
   int currentShowItem = 0;
   std::vector<platform::Ref<Items>> itemsInScene;
+  // Optional labels on the room's canvas: how many pieces are found ("3/8"), and the
+  // name of the piece on show once it is found ("???" before).
+  platform::Ref<platform::ui::Text> countText;
+  platform::Ref<platform::ui::Text> nameText;
+  // Optional: shows a claim's money flying to the room's balance.
+  platform::Ref<ClaimPayout> payout;
 
   void AddNewItem(int id);
   void ShowCollection(bool show);
@@ -32,6 +40,11 @@ class CollectionRoom : public platform::Behaviour {
   void ActivateItem();
   void ShowItem();
   int GetNotActivateObject(int id) const;
+
+  // Found pieces and all pieces.
+  int FoundCount() const;
+  // What the labels read for the piece on show.
+  static constexpr const char* kUnknownName = "???";
 
   // The pieces in the order they were gathered at creation.
   const std::vector<platform::Ref<CollectionRoomItem>>& Pieces() const { return order_; }
@@ -48,6 +61,7 @@ class CollectionRoom : public platform::Behaviour {
 
  private:
   CollectionRoomItem* Piece(int id) const;
+  void WriteLabels();
   void LoadGame();
 
   std::vector<platform::Ref<CollectionRoomItem>> order_;

@@ -11,12 +11,21 @@ void CollectionRoomItem::Describe(Fields& f) {
   f.Field("takedMoney", takedMoney);
   f.Field("id", id);
   f.Field("scaleOffset", scaleOffset);
+  f.Field("itemName", itemName);
+  f.Field("label", label);
 }
 
 void CollectionRoomItem::OnStart() {
   startPos = Owner().Position();
   startScale = Owner().LocalScale();
   if (!activated) Tint(Color(0, 0, 0, 1));
+  UpdateLabel();
+}
+
+void CollectionRoomItem::UpdateLabel() {
+  if (!label) return;
+  label->SetText(itemName);
+  label->SetEnabled(activated && !onShow_ && !itemName.empty());
 }
 
 void CollectionRoomItem::RememberColors() {
@@ -40,6 +49,8 @@ void CollectionRoomItem::Restore() {
 }
 
 void CollectionRoomItem::Show(SceneObject* target) {
+  onShow_ = target != nullptr;
+  UpdateLabel();
   if (target) {
     Tween::Move(Owner(), target->Position(), 0.5f);
     Tween::Scale(Owner(), {scaleOffset, scaleOffset, scaleOffset}, 0.5f);
@@ -52,4 +63,5 @@ void CollectionRoomItem::Show(SceneObject* target) {
 void CollectionRoomItem::Activate() {
   Restore();
   activated = true;
+  UpdateLabel();
 }

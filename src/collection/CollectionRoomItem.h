@@ -1,11 +1,13 @@
 #pragma once
 // One display piece of the collection room: a silhouette until its collectible is found,
 // then in its own colours; it slides to the room's show point and back.
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/ui/Text.h"
 
 class CollectionRoomItem : public platform::Behaviour {
  public:
@@ -15,6 +17,11 @@ class CollectionRoomItem : public platform::Behaviour {
   bool takedMoney = false;
   int id = 0;
   float scaleOffset = 1;
+  // What the room calls the piece once it is found.
+  std::string itemName;
+  // Optional: a label under the piece on its shelf, reading itemName once the piece is
+  // found (the piece on show is named by the room's own caption).
+  platform::Ref<platform::ui::Text> label;
 
   // To the target's position at scaleOffset, or back to its place when target is null.
   void Show(platform::SceneObject* target);
@@ -28,6 +35,7 @@ class CollectionRoomItem : public platform::Behaviour {
 
  private:
   void Tint(platform::Color color);
+  void UpdateLabel();
   void Restore();
   void RememberColors();
 
@@ -39,4 +47,5 @@ class CollectionRoomItem : public platform::Behaviour {
   };
   std::vector<OwnColor> ownColors_;
   bool remembered_ = false;
+  bool onShow_ = false;
 };

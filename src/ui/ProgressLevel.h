@@ -11,6 +11,8 @@ class ProgressLevel : public platform::Behaviour {
   void SetupSlider(int maxValue);
   // `value` is the amount still to do.
   void UpdateSlider(int value);
+  // How many of the three stars are shown now.
+  int StarsShown() const { return int{endStar1} + int{endStar2} + int{endStar3}; }
 
   void Describe(platform::Fields& f) override;
 

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneList.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTweens.h"
@@ -19,6 +20,7 @@
 #include "save/SaveSlot.h"
 #include "services/Analytics.h"
 #include "ui/BoosUIIcon.h"
+#include "ui/LevelCard.h"
 #include "ui/ProgressLevel.h"
 
 using namespace platform;
@@ -144,6 +146,8 @@ void UIManager::AddMoney(int count) {
   // The balance and a count can both come from a save file: the sum saturates rather
   // than overflow.
   const int64_t sum = int64_t{countMoney} + count;
+  if (count > 0 && loadedMoneyAdded_)
+    earnedInLevel = static_cast<int>(std::min<int64_t>(int64_t{earnedInLevel} + count, INT32_MAX));
   countMoney = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
   if (countMoney != sum)
     Log::Error("the balance cannot hold " + std::to_string(sum) + "; it stays at " + std::to_string(countMoney));
@@ -154,6 +158,8 @@ void UIManager::OnUpdate() { timeLevelSeconds += Time::DeltaTime(); }
 
 void UIManager::LevelFinish() {
   if (Analytics::instance) Analytics::instance->LevelFinish(timeLevelSeconds);
+  if (LevelCard* card = Owner().FindInChildren<LevelCard>(true))
+    card->Show(SceneList::ActiveIndex(), levelProgress ? levelProgress->StarsShown() : 0, earnedInLevel);
 }
 
 void UIManager::OnAppPause(bool paused) {

@@ -74,6 +74,9 @@ class UIManager : public platform::Behaviour {
   // The boost icon panel among the manager's children, found on the first frame.
   platform::Ref<BoosUIIcon> boostUIIcon;
   float timeLevelSeconds = 0;
+  // What the level has paid in so far (sales, walls, the bag at the exit, rewards; not
+  // the balance brought in), for the level-complete card.
+  int earnedInLevel = 0;
 
   // Every change of the balance goes through here; a negative count is a payment. Never
   // refuses: a caller that must not overdraw checks countMoney first.
@@ -103,7 +106,8 @@ class UIManager : public platform::Behaviour {
   void OnBtnUpgrade(int btnIndex);
   void SetActiveUpgrade(bool value);
   void OnClickBtnClose();
-  // Reports the level's time to analytics when a reporter exists.
+  // Reports the level's time to analytics when a reporter exists, and shows the
+  // level-complete card (a LevelCard among the manager's children) over the exit's fade.
   void LevelFinish();
 
   // Heads-up display.

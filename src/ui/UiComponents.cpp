@@ -7,6 +7,7 @@
 #include "ui/BoosUIIcon.h"
 #include "ui/BoostScript.h"
 #include "ui/DriveHint.h"
+#include "ui/LevelCard.h"
 #include "ui/ProgressLevel.h"
 #include "ui/SaveNotice.h"
 #include "ui/SettingsPanel.h"
@@ -31,6 +32,7 @@ void UiComponents::Register() {
   ComponentRegistry::Register<SettingsPanel>("SettingsPanel");
   ComponentRegistry::Register<DriveHint>("DriveHint");
   ComponentRegistry::Register<SaveNotice>("SaveNotice");
+  ComponentRegistry::Register<LevelCard>("LevelCard");
   platform::ConfigAssets::Register<UpgradeConfig>("UpgradeConfig");
   ClickActions::Register<UIManager>("OnBtnUpgrade", [](UIManager& m, const ClickBinding& b) { m.OnBtnUpgrade(b.intArg); });
   ClickActions::Register<UIManager>("OnClickBtnClose", [](UIManager& m, const ClickBinding&) { m.OnClickBtnClose(); });

@@ -10,6 +10,7 @@
 #include "platform/tween/Tween.h"
 #include "ui/UIManager.h"
 #include "vehicle/SimpleCamFollow.h"
+#include "world/GoalSigns.h"
 
 using namespace platform;
 
@@ -38,6 +39,7 @@ void Items::OnStart() {
     }
   }
   audio = Get<AudioSource>();
+  if (type == ItemType::KEY) GoalSigns::KeyDropped(*this);
 }
 
 void Items::StartTake() { StartRoutine(TakeDelay()); }

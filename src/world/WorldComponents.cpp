@@ -5,6 +5,7 @@
 #include "world/CarSpawner.h"
 #include "world/Conteiner.h"
 #include "world/Gates.h"
+#include "world/GoalSigns.h"
 #include "world/Items.h"
 #include "world/LootCoast.h"
 #include "world/LootDrop.h"
@@ -25,4 +26,5 @@ void WorldComponents::Register() {
   ComponentRegistry::Register<Gates>("Gates");
   ComponentRegistry::Register<StreetCar>("StreetCar");
   ComponentRegistry::Register<CarSpawner>("CarSpawner");
+  ComponentRegistry::Register<GoalSigns>("GoalSigns");
 }

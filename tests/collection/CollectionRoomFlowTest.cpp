@@ -96,6 +96,65 @@ TEST(CollectionRoomFlow, ItemFoundInOneLevelWaitsInTheRoomOfTheNextRunAndPaysOnc
   EXPECT_TRUE(CollectionRoom::instance->listCollectionAll.at(2)->takedMoney);
 }
 
+// The room tells what has been found: "found/total", the name of the piece on show once
+// found, and a claim pays where the player sees it: coins fly to the room's own balance
+// (the HUD is hidden), which counts up as they land. The money is in at the claim.
+TEST(CollectionRoomFlow, TheRoomCountsAndNamesFoundPiecesAndAClaimFliesToItsBalance) {
+  GameHarness h(kFrame);
+  Load(h, "level_a.json");
+  h.StepSeconds(2.1f);
+  CollectionRoom& room = *CollectionRoom::instance;
+  ASSERT_TRUE(room.countText && room.nameText && room.payout);
+  // The level's duck lies where the vehicle starts: found with the first steps.
+  const int foundAlready = room.FoundCount();
+  room.AddNewItem(3);
+  room.AddNewItem(5);
+  const std::string count = std::to_string(foundAlready + 2) + "/8";
+  UIManager& ui = *UIManager::instance;
+  const int before = ui.countMoney;
+
+  Click(h, "HUD/Menu/Collection");
+  h.Step();
+  EXPECT_EQ(room.countText->GetText(), count);
+  EXPECT_EQ(room.nameText->GetText(), room.listCollectionAll.at(room.currentShowItem)->itemName);
+  EXPECT_FALSE(room.nameText->GetText().empty());
+  ClaimPayout& payout = *room.payout;
+  EXPECT_EQ(payout.Shown(), before) << "the room shows the balance";
+
+  Click(h, "CollectionRoom/Canvas/Claim Panel/Claim");
+  EXPECT_EQ(ui.countMoney, before + 1000) << "paid at the claim";
+  EXPECT_TRUE(payout.Playing());
+  EXPECT_EQ(payout.Shown(), before) << "the room's balance counts up as the coins land";
+  h.StepSeconds(0.3f);
+  EXPECT_GT(payout.CoinsInFlight(), 0);
+  EXPECT_LT(payout.Shown(), before + 1000);
+  h.StepSeconds(1.2f);
+  EXPECT_FALSE(payout.Playing());
+  EXPECT_EQ(payout.CoinsInFlight(), 0);
+  EXPECT_EQ(payout.Shown(), before + 1000);
+  EXPECT_EQ(payout.balanceText->GetText(), UIManager::FormatMoney(before + 1000));
+
+  auto scrollTo = [&](int id) {
+    for (int i = 0; i < 8 && room.currentShowItem != id; ++i) Click(h, "CollectionRoom/Canvas/Right");
+    ASSERT_EQ(room.currentShowItem, id);
+  };
+  scrollTo(3);
+  EXPECT_EQ(room.nameText->GetText(), "Watering Can");
+  // On the shelves each found piece is named under it; the one on show by the caption.
+  auto shelfLabel = [&](int id) { return room.listCollectionAll.at(id)->label.Get(); };
+  ASSERT_TRUE(shelfLabel(3) && shelfLabel(4) && shelfLabel(5));
+  EXPECT_FALSE(shelfLabel(3)->Enabled()) << "on show";
+  EXPECT_TRUE(shelfLabel(5)->Enabled());
+  EXPECT_EQ(shelfLabel(5)->GetText(), "Trophy");
+  EXPECT_FALSE(shelfLabel(4)->Enabled()) << "not found";
+  EXPECT_EQ(shelfLabel(5)->camera.Get(), room.cameraCollection.Get()) << "seen through the room's camera";
+  scrollTo(4);
+  EXPECT_EQ(room.nameText->GetText(), CollectionRoom::kUnknownName) << "piece 4 is not found: no name";
+  scrollTo(5);
+  EXPECT_EQ(room.nameText->GetText(), "Trophy");
+  EXPECT_EQ(room.countText->GetText(), count);
+}
+
 // Opening holds the vehicle, swaps the cameras and the canvases and puts the button out;
 // closing gives all of it back, whichever control does it.
 TEST(CollectionRoomFlow, TheVehicleIsHeldWhileTheRoomIsOpen) {

@@ -26,6 +26,8 @@
 #include "save/SaveDataCollection.h"
 #include "save/SaveDataUI.h"
 #include "save/SaveSlot.h"
+#include "ui/LevelCard.h"
+#include "ui/ProgressLevel.h"
 #include "ui/UIManager.h"
 #include "world/LootDrop.h"
 #include "world/TakerLoot.h"
@@ -165,6 +167,45 @@ TEST(CharacterLevelExit, TheBagIsCreditedAtTheHitAndTheLoadFollowsATwoSecondFade
     EXPECT_EQ(SceneList::ActiveIndex(), 2);
     EXPECT_TRUE(h.log().Contains("Game UI data saved!"));
   }
+}
+
+// The payoff over the fade: the level, its stars and what it earned (sales and the bag,
+// not the balance brought in), shown at the exit and read over the darkening screen,
+// while the fade and the load keep their 2 s.
+TEST(CharacterLevelExit, ALevelCompleteCardShowsOverTheFadeWithoutDelayingTheLoad) {
+  GameHarness h(kFrame);
+  SaveDataUI saved;
+  saved.totalMoney = 500;
+  ASSERT_TRUE(SaveSlot::kUI.Save(saved));
+  Flow flow(h, {"startup.json", "level1.json", "level_nograss.json"});
+  flow.Open(1);
+  UIManager& ui = *UIManager::instance;
+  LevelCard* card = ui.Owner().FindInChildren<LevelCard>(true);
+  ASSERT_TRUE(card && card->title && card->earned && card->stars.size() == 3u);
+  EXPECT_FALSE(card->Shown());
+  ui.levelProgress->SetupSlider(100);
+  ui.levelProgress->UpdateSlider(50);  // 50 % cut: one star
+  ui.AddMoney(40);
+  ui.AddMoney(-15);  // an upgrade bought is not taken off what was earned
+  Character& v = flow.Vehicle();
+  SceneObject& piece = h.Make("Piece");
+  piece.Add<LootDrop>().coastLoot = 80;
+  piece.Get<LootDrop>()->SetEnabled(false);
+  v.takerLoot->OnCompleteToAddList(piece);
+
+  flow.DriveIntoExit();
+  ASSERT_TRUE(card->Shown()) << "at the exit";
+  EXPECT_EQ(card->title->GetText(), "LEVEL 1 COMPLETE");
+  EXPECT_EQ(card->StarsLit(), 0) << "the stars come one by one";
+  h.StepSeconds(1.2f);
+  EXPECT_EQ(card->StarsLit(), 1);
+  EXPECT_EQ(card->EarnedShown(), 120);
+  EXPECT_EQ(card->earned->GetText(), "+120");
+  EXPECT_EQ(ui.countMoney, 500 + 40 - 15 + 80);
+  h.StepSeconds(0.7f);
+  EXPECT_EQ(SceneList::ActiveIndex(), 1) << "still fading";
+  h.StepSeconds(0.2f);
+  EXPECT_EQ(SceneList::ActiveIndex(), 2) << "the load comes when it always did";
 }
 
 TEST(CharacterLevelExit, ASecondHitDuringTheFadeChangesNothing) {

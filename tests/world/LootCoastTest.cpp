@@ -65,5 +65,61 @@ TEST(LootCoast, TheTemplateRisesFacingTheCameraAndRemovesItself) {
   EXPECT_FALSE(ref) << "gone when it has risen";
 }
 
+
+// A sale sends dozens of prices up at once over the bag: those of one colour within a
+// moment read as one sum, another colour goes up a line higher, and a later price starts
+// its own label. The hidden ones live out their half second like any other.
+TEST(LootCoast, PricesOfOneSaleMergeIntoOneReadableLabel) {
+  GameHarness h(0.05f);
+  SceneObject& bag = h.Make("Bag");
+  bag.SetPosition({5, 1, 3});
+  auto tmpl = Template::Load("price_text");
+  ASSERT_TRUE(tmpl.Ok()) << tmpl.Error();
+  const Color green{0.2f, 0.8f, 0.3f, 1}, purple{0.4f, 0.1f, 0.5f, 1};
+  auto price = [&](SceneObject& parent, int value, Color color) -> LootCoast& {
+    LootCoast& p = *Spawn(*tmpl.Value(), &parent).FindInChildren<LootCoast>();
+    p.SetCoast(value, color);
+    return p;
+  };
+
+  LootCoast& first = price(bag, 12, green);
+  std::vector<LootCoast*> same;
+  for (int i = 0; i < 4; ++i) same.push_back(&price(bag, 12, green));
+  EXPECT_EQ(first.text->GetText(), "+60");
+  EXPECT_FALSE(first.Merged());
+  for (LootCoast* p : same) {
+    EXPECT_TRUE(p->Merged());
+    EXPECT_FALSE(p->text->Enabled()) << "a merged price is not drawn";
+  }
+  LootCoast& other = price(bag, 7, purple);
+  EXPECT_FALSE(other.Merged()) << "another colour keeps its own label";
+  EXPECT_EQ(other.text->GetText(), "+7");
+  EXPECT_GT(other.Owner().Position().y, first.Owner().Position().y + 0.6f) << "a line above the first";
+
+  // Under another parent a price stands alone; prices without one (a wall's pieces) merge
+  // where they are close together.
+  SceneObject& other_bag = h.Make("Other Bag");
+  other_bag.SetPosition({5, 1, 3});
+  EXPECT_FALSE(price(other_bag, 5, green).Merged());
+  auto loose = [&](Vector3 at) -> LootCoast& {
+    LootCoast& p = *Spawn(*tmpl.Value(), at, Quaternion::Identity()).FindInChildren<LootCoast>();
+    p.SetCoast(5, green);
+    return p;
+  };
+  LootCoast& piece = loose({20, 1, 0});
+  EXPECT_TRUE(loose({20.6f, 1.2f, 0}).Merged());
+  EXPECT_FALSE(loose({20 + 2 * LootCoast::kMergeDistance, 1, 0}).Merged());
+  EXPECT_EQ(piece.text->GetText(), "+10");
+
+  h.StepSeconds(LootCoast::kMergeSeconds + 0.05f);
+  LootCoast& later = price(bag, 12, green);
+  EXPECT_FALSE(later.Merged()) << "past the moment a price starts a new label";
+  EXPECT_EQ(first.text->GetText(), "+60");
+
+  Ref<SceneObject> hidden(same[0]->Owner());
+  h.StepSeconds(0.3f);
+  EXPECT_FALSE(hidden) << "a merged price goes with its own tween, as before";
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -101,16 +101,17 @@ void Coin(const Pen& p) {
 }
 
 void Key(const Pen& p) {
-  ImU32 edge = p.C(0.72f, 0.48f, 0.08f), gold = p.C(0.99f, 0.8f, 0.25f);
+  // Sky blue like the level's key, which must not pass for a coin.
+  ImU32 edge = p.C(0.04f, 0.3f, 0.6f), blue = p.C(0.3f, 0.78f, 1.0f);
   p.Ring(0.27f, 0.5f, 0.15f, edge, 0.13f);
-  p.Ring(0.27f, 0.5f, 0.15f, gold, 0.09f);
+  p.Ring(0.27f, 0.5f, 0.15f, blue, 0.09f);
   p.Box(0.4f, 0.44f, 0.93f, 0.56f, edge, 0.02f);
-  p.Box(0.41f, 0.455f, 0.92f, 0.545f, gold);
+  p.Box(0.41f, 0.455f, 0.92f, 0.545f, blue);
   p.Box(0.7f, 0.52f, 0.78f, 0.69f, edge);
-  p.Box(0.71f, 0.53f, 0.77f, 0.68f, gold);
+  p.Box(0.71f, 0.53f, 0.77f, 0.68f, blue);
   p.Box(0.83f, 0.52f, 0.92f, 0.74f, edge);
-  p.Box(0.84f, 0.53f, 0.91f, 0.73f, gold);
-  p.Line(0.44f, 0.47f, 0.88f, 0.47f, p.C(1, 1, 0.85f, 0.6f), 0.015f);
+  p.Box(0.84f, 0.53f, 0.91f, 0.73f, blue);
+  p.Line(0.44f, 0.47f, 0.88f, 0.47f, p.C(0.85f, 0.97f, 1, 0.6f), 0.015f);
 }
 
 void Carrot(const Pen& p) {

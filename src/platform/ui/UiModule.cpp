@@ -16,6 +16,7 @@
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/WorldMarker.h"
 
 namespace platform {
 
@@ -30,6 +31,7 @@ void UiModule::Register() {
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Slider>("Slider");
   ComponentRegistry::Register<Joystick>("Joystick");
+  ComponentRegistry::Register<WorldMarker>("WorldMarker");
   SpriteLibrary::RegisterResolver();
 
   // What a scene's buttons can do with platform parts alone.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <utility>
 
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpritePainter.h"
@@ -39,6 +41,14 @@ void UiPainter::StrokeCircle(Vector2 centre, float radius, Color c, float thickn
   list_->AddCircle(V(centre), radius, Col(c), 0, thickness);
 }
 
+void UiPainter::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color colour) {
+  if (colour.a <= 0) return;
+  // Anti-aliased filling wants the points clockwise on the screen (y down).
+  const float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  if (turn < 0) std::swap(b, c);
+  list_->AddTriangleFilled(V(a), V(b), V(c), Col(colour));
+}
+
 void UiPainter::DrawSprite(const Sprite& sprite, ScreenBox b, Color tint) {
   if (tint.a <= 0 || b.width <= 0 || b.height <= 0) return;
   if (sprite.KeepsAspect()) {
@@ -56,7 +66,7 @@ Vector2 UiPainter::MeasureText(std::string_view text, float pixelSize, float wra
 }
 
 void UiPainter::DrawText(std::string_view text, ScreenBox b, float pixelSize, Color c, TextAnchor anchor, bool wrap,
-                         bool shadow) {
+                         const TextLook& look) {
   if (text.empty() || c.a <= 0 || pixelSize < 1) return;
   ImFont* font = UiFonts::Pick(pixelSize);
   if (!font) return;
@@ -68,9 +78,22 @@ void UiPainter::DrawText(std::string_view text, ScreenBox b, float pixelSize, Co
   float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;
   ImVec2 pos{b.x + (b.width - size.x) * fx, b.y + (b.height - size.y) * fy};
   pos = {std::floor(pos.x + 0.5f), std::floor(pos.y + 0.5f)};
-  if (shadow) {
+  if (look.shadow) {
     float d = std::max(1.0f, pixelSize * 0.06f);
     list_->AddText(font, pixelSize, {pos.x + d, pos.y + d}, Col({0, 0, 0, c.a * 0.45f}), begin, end, wrapWidth);
+  }
+  if (look.outline > 0 && look.outlineColor.a > 0) {
+    // The letters drawn again round a circle in the rim's colour: eight copies give a
+    // closed rim up to about three pixels, twelve beyond.
+    const float d = std::max(1.0f, pixelSize * look.outline);
+    const int steps = d > 3 ? 12 : 8;
+    Color rim = look.outlineColor;
+    rim.a *= c.a;
+    const ImU32 col = Col(rim);
+    for (int i = 0; i < steps; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(steps);
+      list_->AddText(font, pixelSize, {pos.x + d * std::cos(a), pos.y + d * std::sin(a)}, col, begin, end, wrapWidth);
+    }
   }
   list_->AddText(font, pixelSize, pos, Col(c), begin, end, wrapWidth);
 }

@@ -14,6 +14,15 @@ namespace platform::ui {
 
 class Sprite;
 
+// What lifts a text off the picture behind it. The shadow is a soft drop below right; the
+// outline a rim round every letter, `outline` of the letter height thick (0: none), which
+// reads on light and dark grounds alike.
+struct TextLook {
+  bool shadow = true;
+  float outline = 0;
+  Color outlineColor{0, 0, 0, 0.9f};
+};
+
 class UiPainter {
  public:
   explicit UiPainter(ImDrawList* list) : list_(list) {}
@@ -22,11 +31,13 @@ class UiPainter {
   void StrokeRect(ScreenBox b, Color c, float rounding, float thickness);
   void FillCircle(Vector2 centre, float radius, Color c);
   void StrokeCircle(Vector2 centre, float radius, Color c, float thickness);
+  void FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color colour);
   // The sprite in `b` (icons fitted into its centred square), colours times `tint`.
   void DrawSprite(const Sprite& sprite, ScreenBox b, Color tint);
-  // `pixelSize` is the letter height; `wrap` breaks lines at the box's width. The shadow
-  // lifts light text off a busy 3D background.
-  void DrawText(std::string_view text, ScreenBox b, float pixelSize, Color c, TextAnchor anchor, bool wrap, bool shadow);
+  // `pixelSize` is the letter height; `wrap` breaks lines at the box's width. The outline
+  // and the shadow fade with the text's own alpha.
+  void DrawText(std::string_view text, ScreenBox b, float pixelSize, Color c, TextAnchor anchor, bool wrap,
+                const TextLook& look);
   // The width and height `text` takes at `pixelSize` (0 width: no wrapping).
   static Vector2 MeasureText(std::string_view text, float pixelSize, float wrapWidth = 0);
   void PushClip(ScreenBox b);

@@ -5,10 +5,10 @@
 
 namespace platform::ui {
 
-std::optional<ScreenPoint> UiProjection::WorldToScreen(Vector3 world) {
+std::optional<ScreenPoint> UiProjection::WorldToScreen(Vector3 world, const Camera* camera) {
   // Only a main camera that is filming shows the world: while another camera has the
   // screen (a room of its own, say), the world's labels are not on it.
-  Camera* cam = Camera::MainCamera();
+  const Camera* cam = camera ? camera : Camera::MainCamera();
   if (!cam || !cam->IsActiveAndEnabled()) return std::nullopt;
   Vector3 s = cam->WorldToScreen(world);
   if (s.z <= cam->nearClip) return std::nullopt;

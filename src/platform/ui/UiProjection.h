@@ -5,6 +5,10 @@
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 
+namespace platform {
+class Camera;
+}
+
 namespace platform::ui {
 
 struct ScreenPoint {
@@ -15,8 +19,9 @@ struct ScreenPoint {
 
 class UiProjection {
  public:
-  // Empty without a main camera or for points not in front of it.
-  static std::optional<ScreenPoint> WorldToScreen(Vector3 world);
+  // Empty without a main camera or for points not in front of it. With `camera`, through
+  // that camera instead (a room filmed by a camera of its own), while it films.
+  static std::optional<ScreenPoint> WorldToScreen(Vector3 world, const Camera* camera = nullptr);
 };
 
 }  // namespace platform::ui

@@ -339,7 +339,7 @@ void UiSystem::OnOverlay() {
   for (Widget* w : widgets_)
     if (w->InWorld()) {
       // Off the screen (behind the camera, or no camera filming): nothing to draw.
-      if (auto p = UiProjection::WorldToScreen(w->Owner().Position())) world_.push_back({p->depth, w});
+      if (auto p = UiProjection::WorldToScreen(w->Owner().Position(), w->WorldCamera())) world_.push_back({p->depth, w});
     }
   for (size_t i = 1; i < world_.size(); ++i)
     for (size_t j = i; j > 0 && world_[j].depth > world_[j - 1].depth; --j) std::swap(world_[j], world_[j - 1]);

@@ -7,6 +7,10 @@
 #include "platform/ui/ScreenBox.h"
 #include "platform/ui/UiLayout.h"
 
+namespace platform {
+class Camera;
+}
+
 namespace platform::ui {
 
 class UiPainter;
@@ -29,6 +33,8 @@ class Widget : public Component {
   virtual bool BlocksPointer() const { return false; }
   // World-space widgets are drawn over the scene, not in a canvas.
   virtual bool InWorld() const { return false; }
+  // The camera a world-space widget is seen through; null: the main camera.
+  virtual const Camera* WorldCamera() const { return nullptr; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "UiTestScene.h"
 #include "platform/render/Camera.h"
@@ -62,11 +63,71 @@ TEST(Text, WorldLabelsNeedNoCanvasAndAreDrawnOverTheScene) {
   ASSERT_EQ(ui->Layout().size(), 1u) << "world labels are not screen widgets";
   EXPECT_EQ(ui->Layout()[0].widget, &money);
 
-  // Another camera has the screen: the world's labels are not drawn over its picture.
-  s.camera.SetEnabled(false);
+  // Another camera has the screen: the world's labels are not drawn over its picture,
+  // but a label seen through that camera is.
+  auto& roomObject = s.h.Make("Room Camera");
+  roomObject.SetPosition({0, -400, -10});
+  auto& room = roomObject.Add<Camera>();
+  room.SetEnabled(false);
+  auto& shelf = s.h.MakeWith<ui::Text>("Gnome");
+  shelf.world = true;
+  shelf.SetText("Gnome");
+  shelf.camera = &room;
+  shelf.Owner().SetPosition({0, -400, 0});
   s.h.Step();
-  EXPECT_EQ(ui->LastDrawnCount(), 1);
+  EXPECT_EQ(ui->LastDrawnCount(), 2) << "the room's label waits for its camera";
+  s.camera.SetEnabled(false);
+  room.SetEnabled(true);
+  s.h.Step();
+  EXPECT_EQ(ui->LastDrawnCount(), 2) << "the money and the room's label";
   EXPECT_FALSE(ui::UiProjection::WorldToScreen({0, 5, 0}));
+  auto through = ui::UiProjection::WorldToScreen({0, -400, 0}, &room);
+  ASSERT_TRUE(through);
+  EXPECT_NEAR(through->position.x, 640, 0.01);
+}
+
+
+// How many vertices of this frame's overlay carry exactly `c` (ImGui's packed colour).
+int VerticesOfColour(Color c) {
+  auto b = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+  const ImU32 packed = IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+  int n = 0;
+  for (const ImDrawVert& v : ImGui::GetBackgroundDrawList()->VtxBuffer) n += v.col == packed;
+  return n;
+}
+
+TEST(Text, AnOutlineRimsTheLettersInAColourThatContrastsThem) {
+  struct Case {
+    Color letters;
+    Color rim;
+  };
+  // A price takes the colour of the grass it came from: dark purple letters get a white
+  // rim, pale green ones a black one.
+  for (const Case& c : {Case{{0.35f, 0.12f, 0.45f, 1}, {1, 1, 1, 0.9f}}, Case{{0.7f, 0.95f, 0.5f, 1}, {0, 0, 0, 0.9f}},
+                        Case{{0, 0, 0, 1}, {1, 1, 1, 0.9f}}, Case{{1, 1, 1, 1}, {0, 0, 0, 0.9f}}})
+    EXPECT_EQ(ui::Text::ContrastRim(c.letters, 0.9f), c.rim);
+
+  CameraScene s;
+  auto& hud = MakeCanvas(s.h);
+  auto& label = s.h.Make("Label", &hud.Owner()).Add<ui::Text>();
+  label.SetText("+24");
+  label.shadow = false;
+  label.color = {0.35f, 0.12f, 0.45f, 1};
+  s.h.Step();
+  const int letters = VerticesOfColour(label.color);
+  ASSERT_GT(letters, 0);
+  EXPECT_EQ(VerticesOfColour({1, 1, 1, 0.5f}), 0) << "no rim unless asked";
+
+  label.outline = 0.1f;
+  label.outlineContrast = true;
+  label.outlineColor = {0, 0, 0, 0.5f};
+  s.h.Step();
+  EXPECT_GE(VerticesOfColour({1, 1, 1, 0.5f}), 8 * letters) << "the letters again all round, in white";
+  EXPECT_EQ(VerticesOfColour(label.color), letters) << "and the letters themselves once";
+
+  label.outlineContrast = false;
+  s.h.Step();
+  EXPECT_GE(VerticesOfColour({0, 0, 0, 0.5f}), 8 * letters) << "the rim's own colour when not contrasting";
 }
 
 }  // namespace
