@@ -117,11 +117,15 @@ def vehicle_and_camera():
     return [
         {"template": "vehicle", "name": "Vehicle", "tag": "Player", "position": [0, 0, -4]},
         {"name": "Main Camera", "position": [0, 6.2, -12.4], "rotation": [25, 0, 0],
-         "comment": "Follows the vehicle from behind and above; the display points ride with it.",
+         "comment": "Follows the vehicle from behind and above; the display points ride with it. Held upright, "
+                    "it sees from a little higher with a narrower angle: little sky, the vehicle "
+                    "low on the screen and the field ahead above it.",
          "components": [
-             {"type": "Camera", "fields": {"isMain": True, "fieldOfView": 60, "keepWidthInPortrait": True}},
+             {"type": "Camera", "fields": {"isMain": True, "fieldOfView": 60, "keepWidthInPortrait": True,
+                                           "portraitFieldOfView": 66}},
              {"type": "SimpleCamFollow", "fields": {
                  "target": {"path": "Vehicle"}, "smoothTime": 0.25, "offset": [0, 6.2, -8.4],
+                 "portraitOffset": [0, 1.3, 0],
                  "screenCameraPos": {"path": "Main Camera/ScreenCameraPos"},
                  "screenCollection": {"path": "Main Camera/ScreenCollection"}}}],
          "children": [{"name": "ScreenCameraPos", "position": [0, 0, 4]},

@@ -1,5 +1,6 @@
 #include "vehicle/SimpleCamFollow.h"
 
+#include "platform/core/Input.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -14,7 +15,12 @@ void SimpleCamFollow::Describe(Fields& f) {
   f.Field("screenCameraPos", screenCameraPos);
   f.Field("screenCollection", screenCollection);
   f.Field("offset", offset);
+  f.Field("portraitOffset", portraitOffset);
   f.Field("currentVelocity", currentVelocity);
+}
+
+Vector3 SimpleCamFollow::CurrentOffset() const {
+  return Screen::Height() > Screen::Width() ? offset + portraitOffset : offset;
 }
 
 void SimpleCamFollow::OnStart() {
@@ -28,6 +34,6 @@ void SimpleCamFollow::OnStart() {
 void SimpleCamFollow::OnLateUpdate() {
   if (!target) return;
   SceneObject& self = Owner();
-  Vector3 goal = target->Position() + offset;
+  Vector3 goal = target->Position() + CurrentOffset();
   self.SetPosition(Mathf::SmoothDamp(self.Position(), goal, currentVelocity, smoothTime, Time::DeltaTime()));
 }

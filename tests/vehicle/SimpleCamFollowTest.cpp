@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Rect.h"
@@ -82,6 +83,30 @@ TEST(SimpleCamFollow, SettlesAtTheTargetPlusOffsetAndGlidesToANewOffset) {
   h.StepSeconds(10);
   ExpectSettled(h, s);
   EXPECT_TRUE(Unturned(*s.camera));
+}
+
+// Held upright, the camera settles at the offset plus the portrait offset, the station's
+// close-up included; on a landscape or square screen the portrait offset plays no part.
+TEST(SimpleCamFollow, AddsThePortraitOffsetOnlyOnATallScreen) {
+  struct Case {
+    int w, h;
+    bool tall;
+  };
+  for (Case c : {Case{1280, 720, false}, Case{900, 900, false}, Case{720, 1280, true}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    GameHarness h(kFrame);
+    Screen::SetSize(c.w, c.h);
+    FollowScene s(h);
+    s.follow->portraitOffset = {0, 0.5f, 1.5f};
+    for (Vector3 offset : {Vector3{0, 10, -9}, Vector3{-4, 3, -2}}) {
+      s.follow->offset = offset;
+      h.StepSeconds(10);
+      Vector3 expected = s.target->Position() + offset + (c.tall ? s.follow->portraitOffset : Vector3::Zero());
+      EXPECT_LT(Vector3::Distance(s.camera->Position(), expected), 1e-4f);
+    }
+    EXPECT_TRUE(Unturned(*s.camera));
+  }
+  Screen::SetSize(1280, 720);
 }
 
 TEST(SimpleCamFollow, FollowsAfterTheTargetMovedThisFrameAndNeverTurns) {

@@ -24,6 +24,10 @@ class Camera : public Component {
   // square screen would show: a phone held upright sees the field around the vehicle,
   // not a slit of it. Landscape screens always use fieldOfView as it stands.
   bool keepWidthInPortrait = false;
+  // The vertical angle on a screen taller than wide, in place of the widened one; 0 leaves
+  // it to keepWidthInPortrait. A follow camera framing a vehicle wants less sky above it
+  // than a square screen's width gives.
+  float portraitFieldOfView = 0;
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   bool isMain = false;
