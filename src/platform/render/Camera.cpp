@@ -141,6 +141,7 @@ void Camera::Describe(Fields& f) {
   f.Field("viewportPosition", viewportPosition);
   f.Field("viewportSize", viewportSize);
   f.Field("clearSky", clearSky);
+  f.Field("lighting", lighting);
 }
 
 void Camera::OnCreate() {
