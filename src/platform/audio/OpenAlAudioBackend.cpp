@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -139,6 +140,7 @@ uint32_t OpenAlAudioBackend::Start(const AudioClip& clip, bool loop, float pitch
   v.used = true;
   uint32_t handle = Pack(slot, v.generation);
   Set(handle, loop, pitch, gain);
+  Place(handle, 0);
   alSourcef(v.source, AL_SEC_OFFSET, std::max(0.0f, offset));
   alSourcePlay(v.source);
   return handle;
@@ -151,6 +153,16 @@ void OpenAlAudioBackend::Set(uint32_t handle, bool loop, float pitch, float gain
   alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(v->source, AL_PITCH, std::max(pitch, 0.001f));
   alSourcef(v->source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+void OpenAlAudioBackend::Place(uint32_t handle, float pan) {
+  Voice* v = Find(handle);
+  if (!v) return;
+  MakeCurrent();
+  // On the unit circle around the listener: the device pans by direction, and at the
+  // reference distance its distance model leaves the gain as it is.
+  float x = std::clamp(pan, -1.0f, 1.0f);
+  alSource3f(v->source, AL_POSITION, x, 0, -std::sqrt(std::max(0.0f, 1 - x * x)));
 }
 
 void OpenAlAudioBackend::Stop(uint32_t handle) {
