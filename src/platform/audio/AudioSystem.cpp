@@ -36,7 +36,7 @@ float AudioSystem::PanAt(const Vector3& world) const {
   Vector3 to = world - listener_;
   float distance = to.Magnitude();
   if (distance < 1e-3f) return 0;
-  return std::clamp(Vector3::Dot(to, listenerRight_) / distance, -1.0f, 1.0f);
+  return kStereoWidth * std::clamp(Vector3::Dot(to, listenerRight_) / distance, -1.0f, 1.0f);
 }
 
 float AudioSystem::Load() const {

@@ -41,12 +41,15 @@ class AudioSystem : public FrameSystem {
   float Heard(float volume) const;
   // The limiter's gain (0..1]: 1 while the voices' summed peaks stay under kHeadroom.
   float MasterGain() const { return master_; }
-  // Where a sound at `world` sounds: -1 left of the listener, 1 right, 0 ahead, behind or
-  // without a listener.
+  // Where a sound at `world` sounds: -kStereoWidth left of the listener, kStereoWidth
+  // right, 0 ahead, behind or without a listener.
   float PanAt(const Vector3& world) const;
 
   // The share of full scale the summed peaks may reach.
   static constexpr float kHeadroom = 0.9f;
+  // How far to the side a sound straight left or right of the listener is placed: never
+  // into one speaker alone, so a busy road on one side does not empty the other.
+  static constexpr float kStereoWidth = 0.7f;
   // How fast the limiter's gain comes back once the burst is over (per second).
   static constexpr float kRelease = 1.5f;
 
