@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -159,10 +160,11 @@ void OpenAlAudioBackend::Place(uint32_t handle, float pan) {
   Voice* v = Find(handle);
   if (!v) return;
   MakeCurrent();
-  // On the unit circle around the listener: the device pans by direction, and at the
-  // reference distance its distance model leaves the gain as it is.
-  float x = std::clamp(pan, -1.0f, 1.0f);
-  alSource3f(v->source, AL_POSITION, x, 0, -std::sqrt(std::max(0.0f, 1 - x * x)));
+  // On the unit circle around the listener, so that its distance model leaves the gain as
+  // it is. The device pans a stereo output between speakers 30 degrees either side of
+  // ahead (anything further round is in one speaker alone): pan 1 is the right speaker.
+  float angle = std::clamp(pan, -1.0f, 1.0f) * std::numbers::pi_v<float> / 6;
+  alSource3f(v->source, AL_POSITION, std::sin(angle), 0, -std::cos(angle));
 }
 
 void OpenAlAudioBackend::Stop(uint32_t handle) {
