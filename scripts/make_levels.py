@@ -125,7 +125,7 @@ def vehicle_and_camera():
                                            "portraitFieldOfView": 66}},
              {"type": "SimpleCamFollow", "fields": {
                  "target": {"path": "Vehicle"}, "smoothTime": 0.25, "offset": [0, 6.2, -8.4],
-                 "portraitOffset": [0, 1.3, 0],
+                 "portraitOffset": [0, 1.3, 0], "pullFieldOfView": 10,
                  "screenCameraPos": {"path": "Main Camera/ScreenCameraPos"},
                  "screenCollection": {"path": "Main Camera/ScreenCollection"}}}],
          "children": [{"name": "ScreenCameraPos", "position": [0, 0, 4]},

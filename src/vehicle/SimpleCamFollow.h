@@ -17,6 +17,14 @@ class SimpleCamFollow : public platform::Behaviour {
   // from a little higher, with the field ahead of it filling the tall screen.
   platform::Vector3 portraitOffset;
   platform::Vector3 currentVelocity;
+  // The speed cue of car mode: the view widens by this many degrees, easing in and out
+  // over pullTime seconds.
+  float pullFieldOfView = 0;
+  float pullTime = 0.6f;
+
+  // Car mode on or off: the view eases out to the wider angle and back.
+  void SetPull(bool on) { pullTarget_ = on ? 1.0f : 0.0f; }
+  float Pull() const { return pull_; }
 
   void Describe(platform::Fields& f) override;
   // Where the camera settles relative to the target on the current screen.
@@ -25,4 +33,9 @@ class SimpleCamFollow : public platform::Behaviour {
  protected:
   void OnStart() override;
   void OnLateUpdate() override;
+
+ private:
+  void ApplyPull();
+  float pull_ = 0, pullTarget_ = 0;
+  float baseFov_ = -1, basePortraitFov_ = 0;  // the camera's angles without the pull
 };

@@ -109,6 +109,33 @@ TEST(SimpleCamFollow, AddsThePortraitOffsetOnlyOnATallScreen) {
   Screen::SetSize(1280, 720);
 }
 
+// Car mode's speed cue: the view eases out to the wider angle, portrait one included, holds
+// it, and eases back to exactly where it was.
+TEST(SimpleCamFollow, ThePullWidensTheViewAndEasesBack) {
+  GameHarness h(kFrame);
+  FollowScene s(h);
+  s.cam->fieldOfView = 60;
+  s.cam->portraitFieldOfView = 66;
+  s.follow->pullFieldOfView = 10;
+  s.follow->pullTime = 0.5f;
+  h.Step();
+  EXPECT_FLOAT_EQ(s.cam->fieldOfView, 60);
+  s.follow->SetPull(true);
+  h.Step();
+  EXPECT_GT(s.cam->fieldOfView, 60);
+  EXPECT_LT(s.cam->fieldOfView, 61) << "eases in, no jump";
+  h.StepSeconds(1);
+  EXPECT_FLOAT_EQ(s.cam->fieldOfView, 70);
+  EXPECT_FLOAT_EQ(s.cam->portraitFieldOfView, 76);
+  s.follow->SetPull(false);
+  h.StepSeconds(0.25f);
+  EXPECT_GT(s.cam->fieldOfView, 60);
+  EXPECT_LT(s.cam->fieldOfView, 70);
+  h.StepSeconds(1);
+  EXPECT_FLOAT_EQ(s.cam->fieldOfView, 60);
+  EXPECT_FLOAT_EQ(s.cam->portraitFieldOfView, 66);
+}
+
 TEST(SimpleCamFollow, FollowsAfterTheTargetMovedThisFrameAndNeverTurns) {
   GameHarness h(kFrame);
   FollowScene s(h, 0.0001f);  // next to no smoothing: the camera lands on this frame's goal
