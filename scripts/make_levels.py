@@ -117,11 +117,15 @@ def vehicle_and_camera():
     return [
         {"template": "vehicle", "name": "Vehicle", "tag": "Player", "position": [0, 0, -4]},
         {"name": "Main Camera", "position": [0, 6.2, -12.4], "rotation": [25, 0, 0],
-         "comment": "Follows the vehicle from behind and above; the display points ride with it.",
+         "comment": "Follows the vehicle from behind and above; the display points ride with it. Held upright, "
+                    "it sees from a little higher with a narrower angle: little sky, the vehicle "
+                    "low on the screen and the field ahead above it.",
          "components": [
-             {"type": "Camera", "fields": {"isMain": True, "fieldOfView": 60, "keepWidthInPortrait": True}},
+             {"type": "Camera", "fields": {"isMain": True, "fieldOfView": 60, "keepWidthInPortrait": True,
+                                           "portraitFieldOfView": 66}},
              {"type": "SimpleCamFollow", "fields": {
                  "target": {"path": "Vehicle"}, "smoothTime": 0.25, "offset": [0, 6.2, -8.4],
+                 "portraitOffset": [0, 1.3, 0], "pullFieldOfView": 10,
                  "screenCameraPos": {"path": "Main Camera/ScreenCameraPos"},
                  "screenCollection": {"path": "Main Camera/ScreenCollection"}}}],
          "children": [{"name": "ScreenCameraPos", "position": [0, 0, 4]},
@@ -180,7 +184,7 @@ def level3():
     zone2 = {"name": "Farm2", "children": [
         field("Farm2", "Grass1", [-11, 0, 37], (16, 14), 5, d, per_loot, color=(0.62, 0.08, 0.42, 1)),
         field("Farm2", "Grass2", [11, 0, 37], (16, 14), 6, d, per_loot, color=(0.9, 0.62, 0.02, 1))]}
-    comment = ("The third level, on a cool spring morning: a brick yard with the start and the upgrade station; "
+    comment = ("The third level, on a clear spring morning: a sandstone yard with the start and the upgrade station; "
                "a gravel avenue runs north between a flowering meadow (its colours from a map) and a blue "
                "level-4 field, crosses a busy road, and goes on between a magenta level-5 and a gold level-6 "
                "field to a fenced pen whose only way in is a locked gate. One container stands west of the "
@@ -188,12 +192,12 @@ def level3():
                "A wall stands across the avenue before the road and one before the gate; a carrot by the "
                "start, an onion and a radish by the road.")
     objects = common_head(
-        {"rotation": [30, 60, 0], "intensity": 1.15, "color": [1.0, 0.93, 0.86, 1]},
-        {"skyColor": [0.42, 0.66, 0.9, 1], "horizonColor": [1.0, 0.8, 0.84, 1], "groundColor": [0.3, 0.42, 0.3, 1],
-         "ambientIntensity": 0.64, "fogStart": 50, "fogEnd": 140},
-        [0.22, 0.46, 0.24, 1], 20)
+        {"rotation": [42, 60, 0], "intensity": 1.2, "color": [1.0, 0.96, 0.9, 1]},
+        {"skyColor": [0.26, 0.56, 0.96, 1], "horizonColor": [0.96, 0.9, 0.94, 1], "groundColor": [0.38, 0.5, 0.3, 1],
+         "ambientIntensity": 0.66, "fogStart": 50, "fogEnd": 140},
+        [0.26, 0.58, 0.2, 1], 20)
     objects += [
-        plane("Yard", [0, -0.018, -5.5], (34, 9), [0.7, 0.42, 0.34, 1]),
+        plane("Yard", [0, -0.018, -5.5], (34, 9), [0.92, 0.82, 0.64, 1]),
         plane("Avenue", [0, -0.018, 22], (6, 46), gravel),
         zone1, zone2,
         place("road_spawner", "Road", [0, 0, 22], [0, 90, 0],
@@ -230,7 +234,7 @@ def level4():
     zone2 = {"name": "Dusk2", "children": [
         field("Dusk2", "Prairie", [0, 0, 21], (40, 22), 5, d, per_loot, heightmap="prairie",
               rim=(0.5, 0.36, 0.2, 1))]}
-    comment = ("The last and largest level, at sunset: a sand yard with the start, an upgrade station and a "
+    comment = ("The last and largest level, in a warm early-evening sun (its light golden, not brown): a sand yard with the start, an upgrade station and a "
                "container; a strip of two fields right across the way ahead (emerald level 4, deep red level 7), "
                "then one great prairie of about 390,000 points whose colours run from lush green to ripe gold "
                "(from a map). Every trip from the prairie back to the yard's station or container crosses the "
@@ -238,12 +242,12 @@ def level4():
                "it and a second station at its far end; behind the prairie a fenced pen holds the exit, its only way in "
                "a locked gate. A wall stands in front of the gate; a radish by the start, an onion and a carrot "
                "on the lanes.")
-    sand = [0.86, 0.7, 0.46, 1]
+    sand = [0.96, 0.82, 0.52, 1]
     objects = common_head(
-        {"rotation": [18, -70, 0], "intensity": 1.05, "color": [1.0, 0.7, 0.48, 1]},
-        {"skyColor": [0.3, 0.2, 0.5, 1], "horizonColor": [1.0, 0.55, 0.3, 1], "groundColor": [0.45, 0.32, 0.2, 1],
-         "ambientIntensity": 0.58, "fogStart": 55, "fogEnd": 150},
-        [0.5, 0.44, 0.22, 1], 20)
+        {"rotation": [38, -70, 0], "intensity": 1.25, "color": [1.0, 0.88, 0.7, 1]},
+        {"skyColor": [0.4, 0.55, 0.9, 1], "horizonColor": [1.0, 0.76, 0.54, 1], "groundColor": [0.5, 0.46, 0.32, 1],
+         "ambientIntensity": 0.7, "fogStart": 55, "fogEnd": 150},
+        [0.42, 0.58, 0.2, 1], 20)
     objects += [
         plane("Yard", [0, -0.018, -5.5], (44, 9), sand),
         plane("Cross", [0, -0.018, 8.5], (44, 3), sand),

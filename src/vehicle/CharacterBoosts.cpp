@@ -4,8 +4,10 @@
 
 #include "grass/Cutter.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "ui/UIManager.h"
 #include "vehicle/Character.h"
+#include "vehicle/SimpleCamFollow.h"
 #include "world/TakerLoot.h"
 
 using namespace platform;
@@ -47,6 +49,14 @@ void Character::SetBoostType(bool enable, BoostType type) {
   if (ps_Booster) ps_Booster->Owner().SetActive(enable);
 }
 
+namespace {
+// The speed cue: the main camera's view widens while the car drives.
+void PullCamera(bool on) {
+  if (Camera* cam = Camera::MainCamera())
+    if (auto* follow = cam->Owner().Get<SimpleCamFollow>()) follow->SetPull(on);
+}
+}  // namespace
+
 void Character::EnterCarMode() {
   if (UIManager::instance) UIManager::instance->ShowBoost();
   lockTakeBoost = true;
@@ -58,6 +68,7 @@ void Character::EnterCarMode() {
   SetActive(mower, false);
   SetActive(car, true);
   SetActive(man, false);
+  PullCamera(true);
   if (motorSound) {
     motorSound->Stop();
     motorSound->SetClip(engine2);
@@ -79,6 +90,7 @@ Routine Character::ResetBoostCar() {
   SetActive(mower, true);
   SetActive(car, false);
   SetActive(man, true);
+  PullCamera(false);
   co_await WaitSeconds(kCarCooldown);
   lockTakeBoost = false;
 }

@@ -11,10 +11,12 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterBody.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Slider.h"
 #include "gamesupport/GameFixtures.h"
 #include "ui/UIManager.h"
 #include "vehicle/Character.h"
+#include "vehicle/SimpleCamFollow.h"
 #include "world/TakerLoot.h"
 
 namespace platform::testing {
@@ -180,8 +182,13 @@ TEST(CharacterBoosts, AFullMeterTurnsTheMowerIntoACarForTenSeconds) {
   GameHarness h(kFrame);
   Rig rig(h);
   Character& c = *rig.c;
+  SceneObject& camera = h.Make("Main Camera");
+  camera.Add<Camera>().isMain = true;
+  auto& follow = camera.Add<SimpleCamFollow>();
   c.LevelSizeMower(4);
   rig.CutToFull();
+  EXPECT_GT(follow.Pull(), 0);
+  EXPECT_LT(follow.Pull(), 0.1f) << "the view eases out from here, no jump";
 
   EXPECT_FLOAT_EQ(c.currentBoost, 40);
   EXPECT_TRUE(c.IsBoosted());
@@ -202,6 +209,7 @@ TEST(CharacterBoosts, AFullMeterTurnsTheMowerIntoACarForTenSeconds) {
   EXPECT_FLOAT_EQ(rig.bar->Value(), 13);
   EXPECT_FLOAT_EQ(c.speed, 6) << "every cut drives at base speed";
   EXPECT_TRUE(rig.IsCar());
+  EXPECT_EQ(follow.Pull(), 1) << "the camera's speed cue";
 
   h.StepSeconds(0.3f);  // past 10 s: the reset
   EXPECT_EQ(c.currentBoost, 0);
@@ -215,6 +223,7 @@ TEST(CharacterBoosts, AFullMeterTurnsTheMowerIntoACarForTenSeconds) {
   EXPECT_GT(rig.bar->Value(), 0) << "the bar tweens to 0 over 1 s";
   EXPECT_LT(rig.bar->Value(), 13);
   EXPECT_TRUE(c.IsBoosted()) << "cooling down";
+  EXPECT_LT(follow.Pull(), 1) << "the view eases back";
 
   rig.CutFor(0.96f);  // 11.06 s: still cooling down, the meter does not run yet
   EXPECT_EQ(c.currentBoost, 0);
@@ -222,6 +231,7 @@ TEST(CharacterBoosts, AFullMeterTurnsTheMowerIntoACarForTenSeconds) {
   EXPECT_TRUE(c.IsBoosted());
   rig.CutFor(0.1f);  // 11.16 s
   EXPECT_FALSE(c.IsBoosted());
+  EXPECT_EQ(follow.Pull(), 0);
   rig.CutFor(1);
   EXPECT_GT(c.currentBoost, 0.9f) << "the meter runs again from 0";
   EXPECT_LT(c.currentBoost, 1.1f);

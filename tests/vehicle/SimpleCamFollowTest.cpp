@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Rect.h"
@@ -82,6 +83,57 @@ TEST(SimpleCamFollow, SettlesAtTheTargetPlusOffsetAndGlidesToANewOffset) {
   h.StepSeconds(10);
   ExpectSettled(h, s);
   EXPECT_TRUE(Unturned(*s.camera));
+}
+
+// Held upright, the camera settles at the offset plus the portrait offset, the station's
+// close-up included; on a landscape or square screen the portrait offset plays no part.
+TEST(SimpleCamFollow, AddsThePortraitOffsetOnlyOnATallScreen) {
+  struct Case {
+    int w, h;
+    bool tall;
+  };
+  for (Case c : {Case{1280, 720, false}, Case{900, 900, false}, Case{720, 1280, true}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    GameHarness h(kFrame);
+    Screen::SetSize(c.w, c.h);
+    FollowScene s(h);
+    s.follow->portraitOffset = {0, 0.5f, 1.5f};
+    for (Vector3 offset : {Vector3{0, 10, -9}, Vector3{-4, 3, -2}}) {
+      s.follow->offset = offset;
+      h.StepSeconds(10);
+      Vector3 expected = s.target->Position() + offset + (c.tall ? s.follow->portraitOffset : Vector3::Zero());
+      EXPECT_LT(Vector3::Distance(s.camera->Position(), expected), 1e-4f);
+    }
+    EXPECT_TRUE(Unturned(*s.camera));
+  }
+  Screen::SetSize(1280, 720);
+}
+
+// Car mode's speed cue: the view eases out to the wider angle, portrait one included, holds
+// it, and eases back to exactly where it was.
+TEST(SimpleCamFollow, ThePullWidensTheViewAndEasesBack) {
+  GameHarness h(kFrame);
+  FollowScene s(h);
+  s.cam->fieldOfView = 60;
+  s.cam->portraitFieldOfView = 66;
+  s.follow->pullFieldOfView = 10;
+  s.follow->pullTime = 0.5f;
+  h.Step();
+  EXPECT_FLOAT_EQ(s.cam->fieldOfView, 60);
+  s.follow->SetPull(true);
+  h.Step();
+  EXPECT_GT(s.cam->fieldOfView, 60);
+  EXPECT_LT(s.cam->fieldOfView, 61) << "eases in, no jump";
+  h.StepSeconds(1);
+  EXPECT_FLOAT_EQ(s.cam->fieldOfView, 70);
+  EXPECT_FLOAT_EQ(s.cam->portraitFieldOfView, 76);
+  s.follow->SetPull(false);
+  h.StepSeconds(0.25f);
+  EXPECT_GT(s.cam->fieldOfView, 60);
+  EXPECT_LT(s.cam->fieldOfView, 70);
+  h.StepSeconds(1);
+  EXPECT_FLOAT_EQ(s.cam->fieldOfView, 60);
+  EXPECT_FLOAT_EQ(s.cam->portraitFieldOfView, 66);
 }
 
 TEST(SimpleCamFollow, FollowsAfterTheTargetMovedThisFrameAndNeverTurns) {

@@ -20,6 +20,9 @@ class AudioBackend {
   // Handles that are 0, stopped or unknown are ignored by Set and Stop.
   virtual void Set(uint32_t voice, bool loop, float pitch, float gain) = 0;
   virtual void Stop(uint32_t voice) = 0;
+  // Where a voice sounds between the speakers: -1 left, 0 centre, 1 right. Backends
+  // without a stereo image ignore it.
+  virtual void Place(uint32_t /*voice*/, float /*pan*/) {}
 };
 
 }  // namespace platform

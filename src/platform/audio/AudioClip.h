@@ -21,12 +21,16 @@ class AudioClip {
   float Length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
   // Unique in the process, never reused: backends key their uploaded buffers by it.
   uint64_t Id() const { return id_; }
+  // The loudest sample as a share of full scale (0..1): how much of the output's headroom
+  // the clip takes at gain 1.
+  float Peak() const { return peak_; }
 
  private:
   std::string name_;
   int sampleRate_;
   std::vector<int16_t> samples_;
   uint64_t id_;
+  float peak_ = 0;
 };
 
 }  // namespace platform

@@ -20,6 +20,7 @@ void AudioSource::Describe(Fields& f) {
   f.Field("playOnAwake", playOnAwake_);
   f.Field("pitch", pitch_);
   f.Field("volume", volume_);
+  f.Field("spatial", spatial_);
 }
 
 float AudioSource::EffectivePitch() const { return std::clamp(pitch_, 0.0f, kMaxPitch); }
@@ -64,8 +65,27 @@ void AudioSource::StartVoice(Voice& v, std::shared_ptr<AudioClip> clip, float vo
   v.active = true;
   v.sentLoop = loop;
   v.sentPitch = EffectivePitch();
+  system_->Admit(system_->Muted() ? 0.0f : std::clamp(volume_ * volumeScale, 0.0f, 1.0f) * v.clip->Peak());
   v.sentGain = system_->Heard(volume_ * volumeScale);
-  if (!system_->Paused()) v.handle = system_->Backend().Start(*v.clip, loop, v.sentPitch, v.sentGain, 0.0f);
+  v.sentPan = Pan();
+  if (!system_->Paused()) {
+    v.handle = system_->Backend().Start(*v.clip, loop, v.sentPitch, v.sentGain, 0.0f);
+    if (v.sentPan != 0) system_->Backend().Place(v.handle, v.sentPan);
+  }
+}
+
+float AudioSource::Pan() const { return spatial_ && system_ ? system_->PanAt(Owner().Position()) : 0.0f; }
+
+void AudioSource::Resend() {
+  auto resend = [&](Voice& v) {
+    if (!v.active) return;
+    float gain = system_->Heard(volume_ * v.volumeScale);
+    if (gain == v.sentGain) return;
+    v.sentGain = gain;
+    system_->Backend().Set(v.handle, v.sentLoop, v.sentPitch, gain);
+  };
+  resend(main_);
+  for (Voice& v : oneShots_) resend(v);
 }
 
 void AudioSource::EndVoice(Voice& v) {
@@ -93,6 +113,7 @@ void AudioSource::PlayOnce(std::shared_ptr<AudioClip> clip, float volumeScale) {
 
 bool AudioSource::Advance(float dt, uint64_t frame) {
   const float pitch = EffectivePitch();
+  const float pan = Pan();
   auto step = [&](Voice& v, bool loop) {
     // A voice started during this frame begins counting with the next one, as a device
     // starts sounding it only after the frame.
@@ -113,6 +134,11 @@ bool AudioSource::Advance(float dt, uint64_t frame) {
       v.sentPitch = pitch;
       v.sentGain = gain;
       system_->Backend().Set(v.handle, loop, pitch, gain);
+    }
+    // A hundredth across the stage is below hearing; it saves a device call a frame.
+    if (std::fabs(pan - v.sentPan) > 0.01f) {
+      v.sentPan = pan;
+      system_->Backend().Place(v.handle, pan);
     }
   };
   if (main_.active) step(main_, loop_);

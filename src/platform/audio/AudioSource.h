@@ -30,6 +30,10 @@ class AudioSource : public Component {
   // 0..1 (clamped when heard).
   float Volume() const { return volume_; }
   void SetVolume(float volume) { volume_ = volume; }
+  // A world sound is placed left or right of the listener by where its object is; a
+  // screen's sound (a button's click) sounds from the middle.
+  bool Spatial() const { return spatial_; }
+  void SetSpatial(bool spatial) { spatial_ = spatial; }
   bool PlayOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
 
@@ -66,7 +70,7 @@ class AudioSource : public Component {
     bool active = false;
     // What the backend was last told, so that unchanged voices cost nothing per frame.
     bool sentLoop = false;
-    float sentPitch = -1, sentGain = -1;
+    float sentPitch = -1, sentGain = -1, sentPan = 0;
   };
   float EffectivePitch() const;
   bool CanPlay();
@@ -74,10 +78,14 @@ class AudioSource : public Component {
   void EndVoice(Voice& v);
   // Advances every voice by `dt` seconds of playback; returns false when nothing plays.
   bool Advance(float dt, uint64_t frame);
+  // Tells the backend each voice's gain again when the limiter changed it.
+  void Resend();
+  float Pan() const;
 
   AssetRef<AudioClip> clip_;
   bool loop_ = false;
   bool playOnAwake_ = false;
+  bool spatial_ = true;
   float pitch_ = 1;
   float volume_ = 1;
   Voice main_;

@@ -7,6 +7,8 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -146,6 +148,7 @@ uint32_t OpenAlAudioBackend::Start(const AudioClip& clip, bool loop, float pitch
   v.used = true;
   uint32_t handle = Pack(slot, v.generation);
   Set(handle, loop, pitch, gain);
+  Place(handle, 0);
   alSourcef(v.source, AL_SEC_OFFSET, std::max(0.0f, offset));
   alSourcePlay(v.source);
   return handle;
@@ -158,6 +161,17 @@ void OpenAlAudioBackend::Set(uint32_t handle, bool loop, float pitch, float gain
   alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(v->source, AL_PITCH, std::max(pitch, 0.001f));
   alSourcef(v->source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+void OpenAlAudioBackend::Place(uint32_t handle, float pan) {
+  Voice* v = Find(handle);
+  if (!v) return;
+  MakeCurrent();
+  // On the unit circle around the listener, so that its distance model leaves the gain as
+  // it is. The device pans a stereo output between speakers 30 degrees either side of
+  // ahead (anything further round is in one speaker alone): pan 1 is the right speaker.
+  float angle = std::clamp(pan, -1.0f, 1.0f) * std::numbers::pi_v<float> / 6;
+  alSource3f(v->source, AL_POSITION, std::sin(angle), 0, -std::cos(angle));
 }
 
 void OpenAlAudioBackend::Stop(uint32_t handle) {

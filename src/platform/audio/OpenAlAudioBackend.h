@@ -24,6 +24,7 @@ class OpenAlAudioBackend : public AudioBackend {
   uint32_t Start(const AudioClip& clip, bool loop, float pitch, float gain, float offset) override;
   void Set(uint32_t voice, bool loop, float pitch, float gain) override;
   void Stop(uint32_t voice) override;
+  void Place(uint32_t voice, float pan) override;
 
   // Loopback devices only: renders `frames` stereo frames (2 samples each) into `out`.
   void Render(int16_t* out, int frames);

@@ -62,7 +62,9 @@ float Camera::Aspect() const {
 float Camera::VerticalFieldOfView() const {
   float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
   float aspect = Aspect();
-  if (!keepWidthInPortrait || aspect >= 1) return fov;
+  if (aspect >= 1) return fov;
+  if (portraitFieldOfView > 0) return std::clamp(portraitFieldOfView, 1.0f, 179.0f);
+  if (!keepWidthInPortrait) return fov;
   float half = std::atan(TanHalfFov(fov) / aspect);
   return std::clamp(half * 360.0f / std::numbers::pi_v<float>, 1.0f, 179.0f);
 }
@@ -131,6 +133,7 @@ Ray Camera::ScreenRay(float x, float y) const {
 void Camera::Describe(Fields& f) {
   f.Field("fieldOfView", fieldOfView);
   f.Field("keepWidthInPortrait", keepWidthInPortrait);
+  f.Field("portraitFieldOfView", portraitFieldOfView);
   f.Field("nearClip", nearClip);
   f.Field("farClip", farClip);
   f.Field("isMain", isMain);
@@ -138,6 +141,7 @@ void Camera::Describe(Fields& f) {
   f.Field("viewportPosition", viewportPosition);
   f.Field("viewportSize", viewportSize);
   f.Field("clearSky", clearSky);
+  f.Field("lighting", lighting);
 }
 
 void Camera::OnCreate() {

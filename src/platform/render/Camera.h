@@ -10,6 +10,7 @@
 //   viewport: this camera's viewport in 0..1, origin at the BOTTOM left, y up.
 //   depth:    world units in front of the camera along its forward axis.
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Matrix4.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
@@ -24,6 +25,10 @@ class Camera : public Component {
   // square screen would show: a phone held upright sees the field around the vehicle,
   // not a slit of it. Landscape screens always use fieldOfView as it stands.
   bool keepWidthInPortrait = false;
+  // The vertical angle on a screen taller than wide, in place of the widened one; 0 leaves
+  // it to keepWidthInPortrait. A follow camera framing a vehicle wants less sky above it
+  // than a square screen's width gives.
+  float portraitFieldOfView = 0;
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   bool isMain = false;
@@ -31,6 +36,10 @@ class Camera : public Component {
   Vector2 viewportPosition{0, 0};
   Vector2 viewportSize{1, 1};
   bool clearSky = true;
+  // An object whose SunLight and Atmosphere light what this camera draws, on or off (keep
+  // them off, so they never light the rest of the scene); null: the scene's light. A room
+  // filmed by a camera of its own keeps its own light whatever the level's.
+  Ref<SceneObject> lighting;
 
   // The camera marked main, enabled or not (preferring an active and enabled one when
   // several are marked); null when none is.

@@ -57,6 +57,13 @@ struct DrawList {
     float seed;        // 0..1, the same over the particle's whole life
     uint8_t color[4];  // gamma RGBA, as authored
   };
+  struct Lighting {
+    Vector3 sunDirection{0, -1, 0};  // the way the light travels
+    Color sun;                       // linear, intensity applied
+    Color sky, horizon, ground;      // linear
+    float ambient = 0.5f;
+    float fogStart = 40, fogEnd = 160;
+  };
   struct Pass {
     Matrix4 view, projection, viewProjection;
     Vector3 eye;
@@ -66,13 +73,7 @@ struct DrawList {
     uint32_t blendedBegin = 0, blendedEnd = 0;  // into blended
     uint32_t grassBegin = 0, grassEnd = 0;      // into grass
     uint32_t particleBegin = 0, particleEnd = 0;  // into particles, farthest first
-  };
-  struct Lighting {
-    Vector3 sunDirection{0, -1, 0};  // the way the light travels
-    Color sun;                       // linear, intensity applied
-    Color sky, horizon, ground;      // linear
-    float ambient = 0.5f;
-    float fogStart = 40, fogEnd = 160;
+    Lighting lighting;  // the scene's, or the camera's own
   };
   struct Counts {
     int drawCalls = 0;  // estimated GL draws: sky, mesh batches, grass ranges, a particle batch a pass
@@ -92,7 +93,7 @@ struct DrawList {
   std::vector<GrassItem> grass;
   std::vector<ParticleSprite> particles;
   std::vector<PointCloud*> clouds;  // each cloud drawn this frame, once
-  Lighting lighting;
+  Lighting lighting;  // the scene's
   Counts counts;
 
   void Clear() {

@@ -32,6 +32,21 @@ Color LinearTimes(Color gamma, float s) {
   return {c.r * s, c.g * s, c.b * s, 1};
 }
 
+void UseAtmosphere(const Atmosphere& a, DrawList::Lighting& l) {
+  l.sky = a.skyColor.Linear();
+  l.horizon = a.horizonColor.Linear();
+  l.ground = a.groundColor.Linear();
+  l.ambient = a.ambientIntensity;
+  l.fogStart = a.fogStart;
+  l.fogEnd = std::max(a.fogEnd, a.fogStart + 0.01f);
+}
+
+void UseSun(const SunLight& s, DrawList::Lighting& l) {
+  Vector3 d = s.Owner().Forward().Normalized();
+  if (d != Vector3::Zero()) l.sunDirection = d;
+  l.sun = LinearTimes(s.color, std::max(0.0f, s.intensity));
+}
+
 void GatherLighting(RenderRegistry& registry, DrawList::Lighting& l) {
   const Atmosphere* a = &Runtime::Current().Get<DefaultAtmosphere>().atmosphere;
   for (Atmosphere* candidate : registry.Atmospheres())
@@ -39,22 +54,24 @@ void GatherLighting(RenderRegistry& registry, DrawList::Lighting& l) {
       a = candidate;
       break;
     }
-  l.sky = a->skyColor.Linear();
-  l.horizon = a->horizonColor.Linear();
-  l.ground = a->groundColor.Linear();
-  l.ambient = a->ambientIntensity;
-  l.fogStart = a->fogStart;
-  l.fogEnd = std::max(a->fogEnd, a->fogStart + 0.01f);
+  UseAtmosphere(*a, l);
 
   l.sunDirection = Vector3{0.35f, -0.8f, 0.5f}.Normalized();
   l.sun = LinearTimes({1.0f, 0.96f, 0.88f, 1}, 1.0f);
   for (SunLight* s : registry.Lights())
     if (s->IsActiveAndEnabled()) {
-      Vector3 d = s->Owner().Forward().Normalized();
-      if (d != Vector3::Zero()) l.sunDirection = d;
-      l.sun = LinearTimes(s->color, std::max(0.0f, s->intensity));
+      UseSun(*s, l);
       break;
     }
+}
+
+// A camera with a light of its own takes what that object holds; the rest stays the scene's.
+DrawList::Lighting LightingOf(const Camera& cam, const DrawList::Lighting& scene) {
+  DrawList::Lighting l = scene;
+  if (!cam.lighting) return l;
+  if (const auto* a = cam.lighting->Get<Atmosphere>()) UseAtmosphere(*a, l);
+  if (const auto* s = cam.lighting->Get<SunLight>()) UseSun(*s, l);
+  return l;
 }
 
 // The slot range of a chunk that a subset covers.
@@ -181,6 +198,7 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, const Gra
     pass.eye = cam->Owner().Position();
     pass.rect = cam->GetPixelRect();
     pass.clearSky = cam->clearSky;
+    pass.lighting = LightingOf(*cam, out.lighting);
     pass.opaqueBegin = static_cast<uint32_t>(out.opaque.size());
     pass.blendedBegin = static_cast<uint32_t>(out.blended.size());
     pass.grassBegin = static_cast<uint32_t>(out.grass.size());

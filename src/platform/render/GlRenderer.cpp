@@ -364,9 +364,9 @@ unsigned GlRenderer::TextureFor(Texture* texture) {
   return g.id;
 }
 
-void GlRenderer::UsePass(Program& p, const DrawList& list, const DrawList::Pass& pass, float time) {
+void GlRenderer::UsePass(Program& p, const DrawList& /*list*/, const DrawList::Pass& pass, float time) {
   glUseProgram(p.id);
-  const auto& l = list.lighting;
+  const auto& l = pass.lighting;
   Uniform(p.viewProj, pass.viewProjection);
   Uniform(p.invViewProj, pass.viewProjection.Inverse());
   Uniform(p.eye, pass.eye);

@@ -77,29 +77,34 @@ TEST_F(CameraConversions, ScreenIsTopLeftAndViewportBottomLeft) {
   EXPECT_NEAR(right.x, top.y * 1280.0f / 720.0f, 1e-4f);
 }
 
-// Upright phone screens widen the vertical angle so the view keeps a square screen's width;
-// landscape screens and cameras without the setting keep fieldOfView as the vertical angle.
+// Upright phone screens widen the vertical angle so the view keeps a square screen's width,
+// unless a portrait angle is given, which then stands; landscape screens and cameras without
+// either setting keep fieldOfView as the vertical angle.
 TEST_F(CameraConversions, KeepWidthInPortraitWidensOnlyTallScreens) {
   struct Case {
     int w, h;
     bool keep;
     float vertical;  // expected vertical angle, degrees
+    float portrait = 0;
   };
   const float tallVertical = 2 * std::atan(std::tan(25.0f * 3.14159265f / 180) * 1280.0f / 720.0f) * 180 / 3.14159265f;
   for (Case c : {Case{1280, 720, true, 50}, Case{720, 1280, false, 50}, Case{720, 1280, true, tallVertical},
-                 Case{1000, 1000, true, 50}}) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.keep ? " keep" : ""));
+                 Case{1000, 1000, true, 50}, Case{720, 1280, true, 66, 66}, Case{720, 1280, false, 66, 66},
+                 Case{1280, 720, true, 50, 66}, Case{1000, 1000, true, 50, 66}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.keep ? " keep" : "") +
+                 (c.portrait > 0 ? " portrait " + std::to_string(c.portrait) : ""));
     Screen::SetSize(c.w, c.h);
     Camera& cam = Make(kCameras[0]);
     cam.fieldOfView = 50;
     cam.keepWidthInPortrait = c.keep;
+    cam.portraitFieldOfView = c.portrait;
     EXPECT_NEAR(cam.VerticalFieldOfView(), c.vertical, 1e-3f);
     // The conversions and the projection draw with the same angle.
     Vector3 top = cam.ViewportToWorld(0.5f, 1, 1);
     EXPECT_NEAR(top.y, std::tan(c.vertical * 3.14159265f / 360), 1e-4f);
     Vector3 ndc = (cam.ProjectionMatrix() * cam.ViewMatrix()).MultiplyPoint(top * 10);
     EXPECT_NEAR(ndc.y, 1, 1e-3f);
-    if (c.keep && c.h > c.w) {
+    if (c.keep && c.h > c.w && c.portrait == 0) {
       Vector3 right = cam.ViewportToWorld(1, 0.5f, 1);
       EXPECT_NEAR(right.x, std::tan(25.0f * 3.14159265f / 180), 1e-4f) << "a square screen's width";
     }

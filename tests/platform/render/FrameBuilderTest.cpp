@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "platform/core/Input.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshHolder.h"
 #include "platform/render/PointCloud.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Shader.h"
+#include "platform/render/SunLight.h"
 #include "support/SceneHarness.h"
 
 namespace platform::testing {
@@ -94,6 +96,57 @@ TEST_F(FrameBuilderScene, EveryEnabledCameraIsAPassInDepthOrder) {
   c.Owner().SetActive(false);
   a.Owner().SetActive(false);
   EXPECT_EQ(Build().passes.size(), 1u);
+}
+
+// A camera given a light of its own draws with that object's sun and atmosphere, which,
+// kept off, never light the other cameras' passes; a camera without one draws with the scene's.
+TEST_F(FrameBuilderScene, ACameraWithItsOwnLightKeepsItAndTheSceneKeepsItsLight) {
+  auto& sceneSun = h.Make("Sun").Add<SunLight>();
+  sceneSun.color = {1.0f, 0.5f, 0.2f, 1};
+  sceneSun.intensity = 1.1f;
+  auto& sceneAir = h.Make("Atmosphere").Add<Atmosphere>();
+  sceneAir.skyColor = {0.3f, 0.2f, 0.5f, 1};
+  sceneAir.ambientIntensity = 0.5f;
+
+  SceneObject& roomLight = h.Make("RoomLight");
+  roomLight.SetEulerAngles({90, 0, 0});  // straight down
+  auto& roomSun = roomLight.Add<SunLight>();
+  roomSun.color = Color::White();
+  roomSun.intensity = 2;
+  roomSun.SetEnabled(false);
+  auto& roomAir = roomLight.Add<Atmosphere>();
+  roomAir.skyColor = {0.9f, 0.9f, 1.0f, 1};
+  roomAir.ambientIntensity = 0.8f;
+  roomAir.SetEnabled(false);
+
+  AddCamera("Main", {0, 0, 0});
+  auto& room = AddCamera("Room", {0, -400, 0});
+  room.depth = 1;
+  room.lighting = &roomLight;
+  const DrawList& list = Build();
+  ASSERT_EQ(list.passes.size(), 2u);
+  const auto& main = list.passes[0].lighting;
+  const auto& own = list.passes[1].lighting;
+  EXPECT_NEAR(main.sun.g, Color(1.0f, 0.5f, 0.2f, 1).Linear().g * 1.1f, 1e-5f) << "the scene's sun";
+  EXPECT_NEAR(main.ambient, 0.5f, 1e-6f);
+  EXPECT_NEAR(main.sky.b, sceneAir.skyColor.Linear().b, 1e-5f);
+  EXPECT_NEAR(list.lighting.ambient, 0.5f, 1e-6f);
+  EXPECT_NEAR(own.sun.g, 2.0f, 1e-5f) << "the room's sun, though off";
+  EXPECT_NEAR(own.sunDirection.y, -1.0f, 1e-4f);
+  EXPECT_NEAR(own.ambient, 0.8f, 1e-6f);
+  EXPECT_NEAR(own.sky.r, roomAir.skyColor.Linear().r, 1e-5f);
+
+  // With only a sun of its own, the room takes the scene's atmosphere.
+  SceneObject& sunOnly = h.Make("SunOnly");
+  sunOnly.SetEulerAngles({90, 0, 0});
+  sunOnly.Add<SunLight>().intensity = 2;
+  sunOnly.Get<SunLight>()->color = Color::White();
+  sunOnly.Get<SunLight>()->SetEnabled(false);
+  room.lighting = &sunOnly;
+  const DrawList& again = Build();
+  ASSERT_EQ(again.passes.size(), 2u);
+  EXPECT_NEAR(again.passes[1].lighting.ambient, 0.5f, 1e-6f);
+  EXPECT_NEAR(again.passes[1].lighting.sun.g, 2.0f, 1e-5f);
 }
 
 TEST_F(FrameBuilderScene, GrassDrawsEachViewsPointsThinnedWithDistance) {
