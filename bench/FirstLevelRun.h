@@ -5,6 +5,7 @@
 // frame stepped. The frame, level and render benchmarks all start from here, so their
 // figures describe the same run.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/scene/SceneList.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Preferences.h"
+#include "vehicle/Autopilot.h"
 
 namespace bench {
 
@@ -93,6 +95,19 @@ class FirstLevelRun {
   }
 
   std::filesystem::path dir_;
+};
+
+// Runs of each seeded play; MOWFIELD_BENCH_RUNS overrides (1 for profiling).
+inline int Runs() {
+  const char* v = std::getenv("MOWFIELD_BENCH_RUNS");
+  int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 3;
+}
+
+// Every vehicle of the run drives itself, the next level's too.
+struct AutopilotFlag {
+  AutopilotFlag() { platform::Application::SetGameFlags({Autopilot::kFlag}); }
+  ~AutopilotFlag() { platform::Application::SetGameFlags({}); }
 };
 
 }  // namespace bench

@@ -49,26 +49,15 @@
 namespace {
 
 using namespace platform;
+using bench::AutopilotFlag;
 using bench::FirstLevelRun;
+using bench::Runs;
 constexpr auto Percentile = FirstLevelRun::Percentile;
 constexpr float kFrame = FirstLevelRun::kFrame;
 constexpr int kFramesPerSecond = 60;
 constexpr int kFramesPerMinute = 60 * kFramesPerSecond;
 constexpr int kLevelFrames = 120 * kFramesPerSecond;
 constexpr double kDensePoints = 500000;
-// Runs of each seeded play; MOWFIELD_BENCH_RUNS overrides (1 for profiling).
-int Runs() {
-  const char* v = std::getenv("MOWFIELD_BENCH_RUNS");
-  int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 3;
-}
-
-// Every vehicle of the run drives itself, the next level's too.
-struct AutopilotFlag {
-  AutopilotFlag() { Application::SetGameFlags({Autopilot::kFlag}); }
-  ~AutopilotFlag() { Application::SetGameFlags({}); }
-};
-
 double PeakRssMb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -42,22 +42,13 @@
 namespace {
 
 using namespace platform;
+using bench::AutopilotFlag;
 using bench::FirstLevelRun;
+using bench::Runs;
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = FirstLevelRun::kFrame;
 constexpr int kPauseAfterFrames = 30 * 60;
 constexpr int kMaxFrames = 40 * 60 * 60;  // the loop takes some seven minutes
-
-int Runs() {
-  const char* v = std::getenv("MOWFIELD_BENCH_RUNS");
-  int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 3;
-}
-
-struct AutopilotFlag {
-  AutopilotFlag() { Application::SetGameFlags({Autopilot::kFlag}); }
-  ~AutopilotFlag() { Application::SetGameFlags({}); }
-};
 
 double Ms(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();

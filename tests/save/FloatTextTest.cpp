@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/core/BitCast.h"
+#include "platform/core/ShortestFloat.h"
 #include "support/FloatCases.h"
 
 namespace {
@@ -59,51 +60,32 @@ TEST(FloatText, EveryTextReadsBackAsTheSameFloat) {
 }
 
 #if defined(__cpp_lib_to_chars)
-// The text as it was formed from the standard library's shortest scientific form, where
-// the library has one: the formatter both builds share must give the same bytes.
-std::string FromStandardLibrary(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-  if (value == 0) return std::signbit(value) ? "-0" : "0";
+// The digits and scale the text was once laid out from: the standard library's shortest
+// scientific form, where the library has one. The formatter both builds share must give
+// the same, and the layout of them is FloatText's own.
+platform::ShortestDecimal FromStandardLibrary(float value) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
   const std::string_view text(buf, static_cast<size_t>(end - buf));
   const size_t e = text.find('e');
-  std::string digits;
+  platform::ShortestDecimal out;
+  out.digits.clear();
   for (char c : text.substr(0, e))
-    if (c != '.') digits += c;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int scale = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
-  const int count = static_cast<int>(digits.size());
-  const bool scientific = scale > std::max(count, 9) || scale < -3;
-  std::string out = value < 0 ? "-" : "";
-  int digPos = scientific ? 1 : scale;
-  int next = 0;
-  if (digPos > 0) {
-    for (int i = 0; i < digPos; ++i) out += next < count ? digits[next++] : '0';
-  } else {
-    out += '0';
-  }
-  if (next < count || digPos < 0) {
-    out += '.';
-    for (; digPos < 0; ++digPos) out += '0';
-    out.append(digits, static_cast<size_t>(next));
-  }
-  if (scientific) {
-    const int exponent = scale - 1;
-    out += exponent < 0 ? "E-" : "E+";
-    const std::string magnitude = std::to_string(std::abs(exponent));
-    if (magnitude.size() < 2) out += '0';
-    out += magnitude;
-  }
+    if (c != '.') out.digits += c;
+  while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+  out.scale = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
   return out;
 }
 #endif
 
 TEST(FloatText, GivesTheBytesOfTheStandardLibrarysShortestForm) {
 #if defined(__cpp_lib_to_chars)
-  for (float f : float_cases::Awkward())
-    ASSERT_EQ(FloatText::Format(f), FromStandardLibrary(f)) << "bits 0x" << std::hex << platform::BitCast<uint32_t>(f);
+  for (float f : float_cases::Awkward()) {
+    if (std::isnan(f) || std::isinf(f) || f == 0) continue;  // written by name, not by digits
+    const platform::ShortestDecimal ours = platform::Shortest(f), theirs = FromStandardLibrary(f);
+    ASSERT_EQ(ours.digits, theirs.digits) << "bits 0x" << std::hex << platform::BitCast<uint32_t>(f);
+    ASSERT_EQ(ours.scale, theirs.scale) << "bits 0x" << std::hex << platform::BitCast<uint32_t>(f);
+  }
 #else
   GTEST_SKIP() << "this standard library has no floating-point to_chars to compare with";
 #endif

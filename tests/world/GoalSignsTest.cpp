@@ -11,6 +11,7 @@
 #include "platform/scene/Spawn.h"
 #include "platform/scene/Template.h"
 #include "gamesupport/GameHarness.h"
+#include "support/OverlayColours.h"
 #include "vehicle/Character.h"
 #include "world/Gates.h"
 #include "world/Items.h"
@@ -137,14 +138,6 @@ TEST(GoalSigns, AKeyOffTheScreenIsShownAtTheEdgeTowardsIt) {
 }
 
 
-// How many vertices of this frame's overlay carry exactly `c`.
-int VerticesOfColour(Color c) {
-  auto b = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
-  const ImU32 packed = IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
-  int n = 0;
-  for (const ImDrawVert& v : ImGui::GetBackgroundDrawList()->VtxBuffer) n += v.col == packed;
-  return n;
-}
 
 // A gate far up the screen, just below the top bar: its lock, 3 m above it, would reach
 // under the bar, and the gate is in view all the same: the lock is drawn.

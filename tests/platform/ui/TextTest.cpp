@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UiProjection.h"
 #include "platform/ui/UiSystem.h"
+#include "support/OverlayColours.h"
 
 namespace platform::testing {
 namespace {
@@ -87,14 +88,6 @@ TEST(Text, WorldLabelsNeedNoCanvasAndAreDrawnOverTheScene) {
 }
 
 
-// How many vertices of this frame's overlay carry exactly `c` (ImGui's packed colour).
-int VerticesOfColour(Color c) {
-  auto b = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
-  const ImU32 packed = IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
-  int n = 0;
-  for (const ImDrawVert& v : ImGui::GetBackgroundDrawList()->VtxBuffer) n += v.col == packed;
-  return n;
-}
 
 TEST(Text, AnOutlineRimsTheLettersInAColourThatContrastsThem) {
   struct Case {
