@@ -179,7 +179,9 @@ void FrameBuilder::AppendShadows(RenderRegistry& registry, const Frustum& frustu
   if (contactShadows_)
     for (ContactShadow* s : registry.Shadows()) {
       if (!s->IsActiveAndEnabled()) continue;
-      Vector3 p = s->Owner().Position();
+      // Through the build's cache of parents' matrices: a bag of pieces shares one chain.
+      const Matrix4 world = WorldOf(s->Owner());
+      Vector3 p{world.m[3][0], world.m[3][1], world.m[3][2]};
       float radius = 0, alpha = 0;
       if (!s->Disc(p.y, radius, alpha)) continue;
       Vector3 center{p.x, s->groundY + ContactShadow::kLift, p.z};
