@@ -9,7 +9,8 @@ namespace platform {
 bool ContactShadow::Disc(float y, float& outRadius, float& outAlpha) const {
   if (!(radius > 0) || !(strength > 0)) return false;
   float height = std::max(0.0f, y - groundY);
-  float fade = fadeHeight > 0 ? height / fadeHeight : 1.0f;
+  // Without a fade height only an object on the ground casts one.
+  float fade = fadeHeight > 0 ? height / fadeHeight : height > 0 ? 1.0f : 0.0f;
   if (fade >= 1.0f) return false;
   float k = 1.0f - fade;
   outRadius = radius * (0.5f + 0.5f * k);

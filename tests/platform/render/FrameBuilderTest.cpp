@@ -339,6 +339,39 @@ TEST_F(FrameBuilderScene, ContactShadowsLieOnTheGroundUnderTheirObjectsAndFadeWi
   EXPECT_EQ(list.counts.drawCalls, 1 + 1) << "sky plus one batch of discs";
 }
 
+TEST(ContactShadowDisc, ShrinksAndFadesWithHeightAndNeedsASize) {
+  ContactShadow s;
+  s.radius = 1;
+  s.strength = 0.8f;
+  s.groundY = 2;
+  s.fadeHeight = 2;
+  struct Case {
+    float y, radius, strength, fadeHeight;
+    bool drawn;
+    float wantRadius, wantAlpha;
+  } cases[] = {
+      {2, 1, 0.8f, 2, true, 1, 0.8f},
+      {1, 1, 0.8f, 2, true, 1, 0.8f},          // under its ground: as on it
+      {3, 1, 0.8f, 2, true, 0.75f, 0.2f},      // half way: three quarters wide, a quarter dark
+      {4, 1, 0.8f, 2, false, 0, 0},
+      {2, 0, 0.8f, 2, false, 0, 0},
+      {2, 1, 0, 2, false, 0, 0},
+      {2, 1, 1.5f, 2, true, 1, 1},             // never darker than black
+      {2, 1, 0.8f, 0, true, 1, 0.8f},          // no fade height: on the ground only
+      {2.01f, 1, 0.8f, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    s.radius = c.radius;
+    s.strength = c.strength;
+    s.fadeHeight = c.fadeHeight;
+    float r = 0, a = 0;
+    ASSERT_EQ(s.Disc(c.y, r, a), c.drawn) << "y " << c.y << " fade " << c.fadeHeight;
+    if (!c.drawn) continue;
+    EXPECT_FLOAT_EQ(r, c.wantRadius) << "y " << c.y;
+    EXPECT_FLOAT_EQ(a, c.wantAlpha) << "y " << c.y;
+  }
+}
+
 TEST_F(FrameBuilderScene, LowQualityDrawsNoContactShadows) {
   AddCamera("Cam", {0, 6, -10}, {30, 0, 0});
   h.Make("Piece").Add<ContactShadow>();
