@@ -1,8 +1,9 @@
 // The renderer's CPU side. Submitting the sandbox scene each frame (cameras, culling,
-// grass chunk thinning: what the GL renderer is then handed), per grass quality; and
-// cutting 700 points of a 1,000,000-point grass cloud, with the bytes the GPU is sent for
-// it against the 32 MB a whole-buffer upload would send. Heap allocations are counted,
-// so "no allocation per frame" shows as a number. Runs headless: no GL is needed.
+// grass chunk thinning: what the GL renderer is then handed), per grass quality; the
+// first level with its contact shadows and without; and cutting 700 points of a
+// 1,000,000-point grass cloud, with the bytes the GPU is sent for it against the 32 MB a
+// whole-buffer upload would send. Heap allocations are counted, so "no allocation per
+// frame" shows as a number. Runs headless: no GL is needed.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -18,6 +19,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/fx/FxSystem.h"
+#include "platform/render/FrameBuilder.h"
 #include "platform/render/PointCloud.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SandboxBuilder.h"
@@ -62,8 +65,9 @@ BENCHMARK(BM_SubmitSandbox)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // The first level after 60 s of a seeded autopilot (the loot of a minute's mowing lying
 // about and stacked in the bag), submitted from the main camera each iteration: the draw
-// calls it costs and the CPU time of building them. No GL: the GL side's cost follows the
-// draw call count.
+// calls it costs and the CPU time of building them, with the contact shadows (second
+// argument 1) or without. No GL: the GL side's cost follows the draw call count, and the
+// shadows add one instanced draw of `shadows` discs a pass.
 void BM_SubmitFirstLevelAfterAutopilot(benchmark::State& state) {
   bench::FirstLevelRun run("mowfield-render-bench");
   Screen::SetSize(1280, 720);
@@ -76,21 +80,37 @@ void BM_SubmitFirstLevelAfterAutopilot(benchmark::State& state) {
     world.FindFirst<Autopilot>()->Engage();
     for (int f = 0; f < 60 * 60; ++f) world.Step(kFrame);
     auto* render = world.System<RenderSystem>();
-    render->BuildDrawList();
+    // A builder of its own, as the render system's is, with the shadows as the case says.
+    FrameBuilder builder;
+    DrawList list;
+    builder.SetContactShadows(state.range(1) != 0);
+    const FxSystem* fx = FxSystem::Of(world);
+    const GrassLodParams lod = render->LodParams();
+    builder.Build(render->Registry(), fx, lod, list);
     uint64_t before = gAllocations.load();
-    for (auto _ : state) benchmark::DoNotOptimize(&render->BuildDrawList());
-    const auto& c = render->BuildDrawList().counts;
+    for (auto _ : state) {
+      builder.Build(render->Registry(), fx, lod, list);
+      benchmark::DoNotOptimize(&list);
+    }
+    const auto& c = list.counts;
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(gAllocations.load() - before) / state.iterations());
     state.counters["drawCalls"] = c.drawCalls;
     state.counters["meshes"] = c.meshes;
     state.counters["culledMeshes"] = c.culledMeshes;
+    state.counters["shadows"] = c.shadows;
     state.counters["pieces"] = static_cast<double>(world.FindAll<LootDrop>().size());
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
     world.DestroyAll();
   }
 }
-BENCHMARK(BM_SubmitFirstLevelAfterAutopilot)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SubmitFirstLevelAfterAutopilot)
+    ->ArgNames({"loot", "shadows"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({5, 1})
+    ->Args({5, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // A 100 x 100 unit field at 10 points per unit; brushes of radius 1.5 (about 700 points)
 // laid out in rows 3 units apart, each cut once.

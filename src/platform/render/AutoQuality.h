@@ -2,9 +2,10 @@
 // The automatic grass quality: watches the frame time and picks a step of a ladder, from
 // the richest look (0) down, to hold a frame rate. The first steps thin the far grass
 // (GrassLod::AutoParams); past them the scene's multisampling comes down, then its
-// resolution. Moves one step at a time, down when the smoothed frame time is over the
-// budget, up only when it has stayed well under it for a while; a step up that has to be
-// taken back doubles the wait before the next try, so it settles instead of swinging.
+// resolution (and with it the contact shadows). Moves one step at a time, down when the
+// smoothed frame time is over the budget, up only when it has stayed well under it for a
+// while; a step up that has to be taken back doubles the wait before the next try, so it
+// settles instead of swinging.
 // Pure arithmetic on the frame times it is given: nothing here reads a clock.
 #include <cstdint>
 
@@ -29,6 +30,8 @@ class AutoQuality {
   // The most samples a pixel the step allows (of `wanted`).
   static int Samples(int step, int wanted);
   static float RenderScale(int step);
+  // Whether contact shadows are drawn: they go with the first cut of the resolution.
+  static bool ContactShadows(int step) { return RenderScale(step) >= 1.0f; }
 
   // Tuning, exposed for tests.
   static constexpr double kDownAbove = 1.04;  // of the budget

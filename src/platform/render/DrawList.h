@@ -1,7 +1,7 @@
 #pragma once
 // One frame's submission, built on the CPU (FrameBuilder) and carried out by the GL
-// renderer: a pass per enabled camera, the meshes, grass chunk ranges and particle sprites
-// each pass draws, and the lighting. Pointers stay valid for the frame that built the list
+// renderer: a pass per enabled camera, the meshes, grass chunk ranges, particle sprites and
+// contact shadows each pass draws, and the lighting. Pointers stay valid for the frame that built the list
 // only.
 #include <cstdint>
 #include <vector>
@@ -57,6 +57,13 @@ struct DrawList {
     float seed;        // 0..1, the same over the particle's whole life
     uint8_t color[4];  // gamma RGBA, as authored
   };
+  // One contact shadow as drawn: a soft dark disc flat on the ground. Laid out as the GPU
+  // reads it.
+  struct ShadowDisc {
+    Vector3 center;  // world, on the ground
+    float radius;    // world units
+    float alpha;     // darkness at the centre, 0..1
+  };
   struct Lighting {
     Vector3 sunDirection{0, -1, 0};  // the way the light travels
     Color sun;                       // linear, intensity applied
@@ -73,10 +80,11 @@ struct DrawList {
     uint32_t blendedBegin = 0, blendedEnd = 0;  // into blended
     uint32_t grassBegin = 0, grassEnd = 0;      // into grass
     uint32_t particleBegin = 0, particleEnd = 0;  // into particles, farthest first
+    uint32_t shadowBegin = 0, shadowEnd = 0;      // into shadows
     Lighting lighting;  // the scene's, or the camera's own
   };
   struct Counts {
-    int drawCalls = 0;  // estimated GL draws: sky, mesh batches, grass ranges, a particle batch a pass
+    int drawCalls = 0;  // estimated GL draws: sky, mesh batches, grass ranges, a particle and a shadow batch a pass
     int meshes = 0;     // mesh copies drawn (over all passes)
     int grassRanges = 0;
     int64_t grassInstances = 0;
@@ -85,6 +93,7 @@ struct DrawList {
     int culledChunks = 0;
     int64_t particles = 0;  // sprites over all passes
     int culledParticles = 0;
+    int shadows = 0;  // contact shadow discs over all passes
   };
 
   std::vector<Pass> passes;
@@ -92,6 +101,7 @@ struct DrawList {
   std::vector<MeshInstance> instances;  // of both lists, each item's run back to back
   std::vector<GrassItem> grass;
   std::vector<ParticleSprite> particles;
+  std::vector<ShadowDisc> shadows;
   std::vector<PointCloud*> clouds;  // each cloud drawn this frame, once
   Lighting lighting;  // the scene's
   Counts counts;
@@ -104,6 +114,7 @@ struct DrawList {
     grass.clear();
     clouds.clear();
     particles.clear();
+    shadows.clear();
     counts = {};
   }
 };

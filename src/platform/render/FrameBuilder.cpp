@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Atmosphere.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDrawer.h"
@@ -172,6 +173,25 @@ void FrameBuilder::EmitBatches(DrawList& out) {
   std::fill(table_.begin(), table_.end(), 0u);
 }
 
+void FrameBuilder::AppendShadows(RenderRegistry& registry, const Frustum& frustum, DrawList::Pass& pass,
+                                 DrawList& out) {
+  pass.shadowBegin = static_cast<uint32_t>(out.shadows.size());
+  if (contactShadows_)
+    for (ContactShadow* s : registry.Shadows()) {
+      if (!s->IsActiveAndEnabled()) continue;
+      // Through the build's cache of parents' matrices: a bag of pieces shares one chain.
+      const Matrix4 world = WorldOf(s->Owner());
+      Vector3 p{world.m[3][0], world.m[3][1], world.m[3][2]};
+      float radius = 0, alpha = 0;
+      if (!s->Disc(p.y, radius, alpha)) continue;
+      Vector3 center{p.x, s->groundY + ContactShadow::kLift, p.z};
+      if (!frustum.Intersects(Bounds{center, {2 * radius, 0.02f, 2 * radius}})) continue;
+      out.shadows.push_back({center, radius, alpha});
+    }
+  pass.shadowEnd = static_cast<uint32_t>(out.shadows.size());
+  out.counts.shadows += static_cast<int>(pass.shadowEnd - pass.shadowBegin);
+}
+
 void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, const GrassLodParams& lod, DrawList& out) {
   out.Clear();
   ++build_;
@@ -305,18 +325,20 @@ void FrameBuilder::Build(RenderRegistry& registry, const FxSystem* fx, const Gra
     pass.grassEnd = static_cast<uint32_t>(out.grass.size());
     std::sort(out.blended.begin() + pass.blendedBegin, out.blended.end(),
               [](const DrawList::MeshItem& a, const DrawList::MeshItem& b) { return a.viewDepth > b.viewDepth; });
+    AppendShadows(registry, frustum, pass, out);
     ParticleBatch::Append(fx, frustum, forward, pass, out);
     out.passes.push_back(pass);
   }
 
   out.counts.grassRanges = static_cast<int>(out.grass.size());
-  int skies = 0, particleBatches = 0;
+  int skies = 0, particleBatches = 0, shadowBatches = 0;
   for (const auto& p : out.passes) {
     skies += p.clearSky ? 1 : 0;
     particleBatches += p.particleEnd > p.particleBegin ? 1 : 0;
+    shadowBatches += p.shadowEnd > p.shadowBegin ? 1 : 0;
   }
   out.counts.drawCalls = skies + static_cast<int>(out.opaque.size() + out.blended.size()) + out.counts.grassRanges +
-                        particleBatches;
+                        particleBatches + shadowBatches;
 }
 
 }  // namespace platform

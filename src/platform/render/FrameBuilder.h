@@ -1,6 +1,6 @@
 #pragma once
 // Builds a frame's DrawList from the render parts of a world: orders the enabled cameras,
-// culls meshes, grass chunks and particle sprites against each camera, picks the grass
+// culls meshes, grass chunks, particle sprites and contact shadows against each camera, picks the grass
 // thinning per chunk and gathers the lighting. Pure CPU work with no GL; reuses the list's storage, so a
 // steady scene allocates nothing.
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class Frustum;
 class FxSystem;
 class Mesh;
 class SceneObject;
@@ -28,6 +29,10 @@ class FrameBuilder {
   void Build(RenderRegistry& registry, const FxSystem* fx, GrassQuality quality, DrawList& out) {
     Build(registry, fx, GrassLod::Params(quality), out);
   }
+  // Whether the passes carry contact shadows (on until turned off; the lowest qualities
+  // turn them off).
+  void SetContactShadows(bool on) { contactShadows_ = on; }
+  bool ContactShadows() const { return contactShadows_; }
 
  private:
   struct Candidate {
@@ -45,6 +50,7 @@ class FrameBuilder {
   Matrix4 WorldOf(const SceneObject& o);
   uint32_t BatchFor(Mesh* mesh, const Material& material, const Matrix4& model);
   void EmitBatches(DrawList& out);
+  void AppendShadows(RenderRegistry& registry, const Frustum& frustum, DrawList::Pass& pass, DrawList& out);
 
   struct CachedMatrix {
     const SceneObject* object = nullptr;
@@ -53,6 +59,7 @@ class FrameBuilder {
   };
   std::vector<CachedMatrix> matrices_;
   uint64_t build_ = 0;
+  bool contactShadows_ = true;
   std::vector<Camera*> cameras_;
   std::vector<Pending> pending_;
   std::vector<DrawList::MeshItem> batches_;

@@ -33,6 +33,7 @@ constexpr Vector4 kFarAway{0, -1e5f, 0, 0};  // where nothing bends grass
 
 constexpr float kQuad[] = {-1, -1, 1, -1, -1, 1, 1, 1};  // a triangle strip
 static_assert(sizeof(DrawList::ParticleSprite) == 36, "the particle shader reads this layout");
+static_assert(sizeof(DrawList::ShadowDisc) == 20, "the shadow shader reads this layout");
 constexpr size_t kMinParticleCapacity = 256;
 
 struct ShaderEntry {
@@ -43,6 +44,7 @@ struct ShaderEntry {
 constexpr ShaderEntry kShaders[] = {
     {"Lit", "lit", nullptr},     {"Unlit", "lit", "UNLIT"},    {"Grass", "grass", nullptr},
     {"GrassCut", "grass", "CUT"}, {"Sky", "sky", nullptr},    {"Particle", "particle", nullptr},
+    {"Shadow", "shadow", nullptr},
 };
 
 GLuint Compile(GLenum stage, const std::string& src, std::string* error) {
@@ -137,6 +139,8 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &quadVbo_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &shadowVbo_);
+  glDeleteVertexArrays(1, &shadowVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   ReleaseTarget();
   glDeleteTextures(1, &whiteTexture_);
@@ -222,6 +226,20 @@ Result<void> GlRenderer::Init(bool gles) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
+  glGenBuffers(1, &shadowVbo_);
+  glGenVertexArrays(1, &shadowVao_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  using Disc = DrawList::ShadowDisc;
+  glEnableVertexAttribArray(1);
+  glVertexAttribDivisor(1, 1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Disc), reinterpret_cast<void*>(offsetof(Disc, center)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribDivisor(2, 1);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Disc), reinterpret_cast<void*>(offsetof(Disc, alpha)));
   glBindVertexArray(0);
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -235,7 +253,9 @@ Result<void> GlRenderer::Init(bool gles) {
 GlRenderer::Program* GlRenderer::ProgramFor(const std::string& shader, bool points) {
   if (points) return programs_[shader == "GrassCut" ? "GrassCut" : "Grass"].get();
   auto it = programs_.find(shader);
-  if (it != programs_.end() && !it->second->grass && shader != "Sky" && shader != "Particle") return it->second.get();
+  if (it != programs_.end() && !it->second->grass && shader != "Sky" && shader != "Particle" &&
+      shader != "Shadow")
+    return it->second.get();
   if (std::find(missingShaders_.begin(), missingShaders_.end(), shader) == missingShaders_.end()) {
     missingShaders_.push_back(shader);
     Log::Error("renderer: no mesh shader '" + shader + "'; drawing with Lit");
@@ -407,6 +427,7 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
   }  // left by others (ImGui's back end on ES leaves one each frame)
   for (PointCloud* cloud : list.clouds) Upload(*cloud, bytes);
   UploadParticles(list, bytes);
+  UploadShadows(list, bytes);
   UploadInstances(list, bytes);
 
   // A scene drawn at a lower resolution goes into a target of its own, stretched over the
@@ -508,6 +529,10 @@ int64_t GlRenderer::Draw(const DrawList& list, int width, int height, float time
       glDrawArraysInstanced(GL_TRIANGLE_STRIP, kShapeFirst[item.shape], kShapeCount[item.shape],
                             static_cast<GLsizei>(item.count));
     }
+
+    // Over the ground and the cut stubble just drawn; tall blades in front of a disc keep
+    // it hidden where they stand.
+    if (DrawShadows(list, pass, time)) current = nullptr;
 
     if (pass.blendedBegin < pass.blendedEnd) {
       glEnable(GL_BLEND);
@@ -666,6 +691,45 @@ void GlRenderer::UploadParticles(const DrawList& list, int64_t& bytes) {
   GLsizeiptr size = static_cast<GLsizeiptr>(list.particles.size() * sizeof(DrawList::ParticleSprite));
   glBufferSubData(GL_ARRAY_BUFFER, 0, size, list.particles.data());
   bytes += size;
+}
+
+void GlRenderer::UploadShadows(const DrawList& list, int64_t& bytes) {
+  if (list.shadows.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  // Streamed as the particles are: a fresh store each frame, grown by doubling.
+  if (list.shadows.size() > shadowCapacity_)
+    shadowCapacity_ = std::max({list.shadows.size(), shadowCapacity_ * 2, kMinParticleCapacity});
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowCapacity_ * sizeof(DrawList::ShadowDisc)), nullptr,
+               GL_STREAM_DRAW);
+  GLsizeiptr size = static_cast<GLsizeiptr>(list.shadows.size() * sizeof(DrawList::ShadowDisc));
+  glBufferSubData(GL_ARRAY_BUFFER, 0, size, list.shadows.data());
+  bytes += size;
+}
+
+bool GlRenderer::DrawShadows(const DrawList& list, const DrawList::Pass& pass, float time) {
+  if (pass.shadowEnd <= pass.shadowBegin) return false;
+  Program& p = *programs_["Shadow"];
+  UsePass(p, list, pass, time);
+  // Tested against the ground's depth without writing any, pulled towards the eye so the
+  // disc wins against the plane it lies on; overlapping discs darken each other a little.
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2.0f, -4.0f);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  using Disc = DrawList::ShadowDisc;
+  const char* base = reinterpret_cast<const char*>(static_cast<uintptr_t>(pass.shadowBegin) * sizeof(Disc));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Disc), base + offsetof(Disc, center));
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Disc), base + offsetof(Disc, alpha));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(pass.shadowEnd - pass.shadowBegin));
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  return true;
 }
 
 void GlRenderer::DrawParticles(const DrawList& list, const DrawList::Pass& pass, float time) {

@@ -1,8 +1,8 @@
 #pragma once
 // Carries out a DrawList with OpenGL 3.3 core / ES 3.0: the sky, lit meshes, grass
 // instanced from each cloud's one instance buffer (only changed ranges re-sent), particle
-// sprites instanced from one buffer streamed each frame, and the back-buffer read for
-// screenshots. Needs a current GL context for its whole life.
+// sprites and contact shadows instanced from buffers streamed each frame, and the
+// back-buffer read for screenshots. Needs a current GL context for its whole life.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +60,9 @@ class GlRenderer {
   void UploadInstances(const DrawList& list, int64_t& bytes);
   void BindInstances(GpuMesh& g, uint32_t first);
   void DrawParticles(const DrawList& list, const DrawList::Pass& pass, float time);
+  void UploadShadows(const DrawList& list, int64_t& bytes);
+  // Returns whether it drew (and so changed the program in use).
+  bool DrawShadows(const DrawList& list, const DrawList::Pass& pass, float time);
   void Sweep();
   // The scene's own target: multisampled, or (scaled) single-sampled at the scene's size.
   bool PrepareTarget(int width, int height, bool scaled);
@@ -77,6 +80,8 @@ class GlRenderer {
   unsigned quadVbo_ = 0;  // a sprite's four corners
   unsigned particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;  // sprites the particle buffer holds
+  unsigned shadowVao_ = 0, shadowVbo_ = 0;
+  size_t shadowCapacity_ = 0;  // discs the shadow buffer holds
   unsigned instanceVbo_ = 0;     // the frame's mesh instances, streamed
   size_t instanceCapacity_ = 0;
   unsigned whiteTexture_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshHolder.h"
 #include "platform/render/DemoGrass.h"
@@ -39,6 +40,7 @@ void RenderModule::Register() {
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<SunLight>("SunLight");
   ComponentRegistry::Register<Atmosphere>("Atmosphere");
+  ComponentRegistry::Register<ContactShadow>("ContactShadow");
   ComponentRegistry::Register<DemoGrass>("DemoGrass");
   // Textures by name: one made in code ("white", "checker", "noise"...), else the PNG
   // assets/textures/NAME.png. Each name loads once.

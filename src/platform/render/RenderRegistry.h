@@ -1,8 +1,8 @@
 #pragma once
 // The render parts of one world that the renderer visits each frame: the enabled mesh
-// drawers, every camera (enabled or not, for Camera::MainCamera), the sun lights and the
-// atmosphere settings. Parts join in their enable (cameras: creation) handler and leave
-// in the matching one, so a frame never searches the scene.
+// drawers, every camera (enabled or not, for Camera::MainCamera), the sun lights, the
+// atmosphere settings and the contact shadows. Parts join in their enable (cameras:
+// creation) handler and leave in the matching one, so a frame never searches the scene.
 #include <algorithm>
 #include <vector>
 
@@ -10,6 +10,7 @@ namespace platform {
 
 class Atmosphere;
 class Camera;
+class ContactShadow;
 class MeshDrawer;
 class SunLight;
 class World;
@@ -28,11 +29,14 @@ class RenderRegistry {
   void Remove(SunLight* l) { Erase(lights_, l); }
   void Add(Atmosphere* a) { atmospheres_.push_back(a); }
   void Remove(Atmosphere* a) { Erase(atmospheres_, a); }
+  void Add(ContactShadow* s) { shadows_.push_back(s); }
+  void Remove(ContactShadow* s) { Erase(shadows_, s); }
 
   const std::vector<MeshDrawer*>& Drawers() const { return drawers_; }
   const std::vector<Camera*>& Cameras() const { return cameras_; }
   const std::vector<SunLight*>& Lights() const { return lights_; }
   const std::vector<Atmosphere*>& Atmospheres() const { return atmospheres_; }
+  const std::vector<ContactShadow*>& Shadows() const { return shadows_; }
 
  private:
   template <class T>
@@ -45,6 +49,7 @@ class RenderRegistry {
   std::vector<Camera*> cameras_;  // creation order
   std::vector<SunLight*> lights_;
   std::vector<Atmosphere*> atmospheres_;
+  std::vector<ContactShadow*> shadows_;
 };
 
 }  // namespace platform

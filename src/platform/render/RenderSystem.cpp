@@ -107,7 +107,13 @@ GrassLodParams RenderSystem::LodParams() const {
   return autoQuality_ ? GrassLod::AutoParams(AutoQuality::GrassStep(auto_.Step())) : GrassLod::Params(quality_);
 }
 
+bool RenderSystem::ContactShadows() const {
+  if (!autoQuality_) return quality_ != GrassQuality::Low;
+  return AutoQuality::ContactShadows(auto_.Step());
+}
+
 const DrawList& RenderSystem::BuildDrawList() {
+  builder_.SetContactShadows(ContactShadows());
   builder_.Build(registry_, FxSystem::Of(world_), LodParams(), list_);
   return list_;
 }

@@ -68,6 +68,9 @@ class RenderSystem : public FrameSystem {
   void HoldAutoQuality(bool held) { autoHeld_ = held; }
   // What the frames are drawn with now.
   GrassLodParams LodParams() const;
+  // Contact shadows: off at the Low quality and at the automatic quality's last steps,
+  // where it lowers the resolution.
+  bool ContactShadows() const;
   float RenderScale() const { return autoQuality_ ? AutoQuality::RenderScale(auto_.Step()) : 1.0f; }
   // Anti-aliasing of the scene: samples a pixel, 1 (off), 2, 4 (the default) or 8, or
   // $MOWFIELD_MSAA at start; clamped to what the GPU offers. Stats().samples is what the

@@ -81,6 +81,11 @@ TEST(AutoQuality, IgnoresLoadsAndPausesAndMapsStepsToSettings) {
   EXPECT_EQ(AutoQuality::Samples(AutoQuality::LastStep(), 4), 1);
   EXPECT_EQ(AutoQuality::RenderScale(AutoQuality::LastStep()), 0.5f);
   EXPECT_EQ(AutoQuality::Samples(AutoQuality::LastStep() - 3, 1), 1) << "never more than the player's setting";
+  // Contact shadows stay through the grass and multisampling steps and go at the lowest.
+  for (int s = 0; s <= AutoQuality::LastStep(); ++s)
+    EXPECT_EQ(AutoQuality::ContactShadows(s), AutoQuality::RenderScale(s) >= 1.0f) << "step " << s;
+  EXPECT_TRUE(AutoQuality::ContactShadows(AutoQuality::LastStep() - AutoQuality::kScaleSteps));
+  EXPECT_FALSE(AutoQuality::ContactShadows(AutoQuality::LastStep()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/render/Atmosphere.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/MeshHolder.h"
@@ -283,6 +284,110 @@ TEST_F(FrameBuilderScene, BadMeshIsSkippedAndLoggedOnce) {
   EXPECT_TRUE(Build().opaque.empty());
   EXPECT_TRUE(Build().opaque.empty());
   EXPECT_EQ(h.log().Count("Broken: mesh not drawn: index past the last vertex"), 1);
+}
+
+// Discs lie on the object's ground plane under it, shrink and fade with its height, and
+// are culled with the view like the meshes.
+TEST_F(FrameBuilderScene, ContactShadowsLieOnTheGroundUnderTheirObjectsAndFadeWithHeight) {
+  AddCamera("Cam", {0, 6, -10}, {30, 0, 0});
+  struct Case {
+    const char* name;
+    Vector3 position;
+    float groundY;
+    bool drawn;
+  } cases[] = {
+      {"Resting", {1, 0.1f, 2}, 0.1f, true},
+      {"Hopping", {-1, 1.6f, 2}, 0.1f, true},
+      {"High up", {0, 3.2f, 2}, 0.1f, false},   // fadeHeight above its ground
+      {"Below ground", {2, -0.5f, 3}, 0, true},  // counts as resting
+      {"Behind the eye", {0, 0, -30}, 0, false},
+  };
+  for (const Case& c : cases) {
+    auto& o = h.Make(c.name);
+    o.SetPosition(c.position);
+    auto& s = o.Add<ContactShadow>();
+    s.radius = 0.8f;
+    s.strength = 0.5f;
+    s.groundY = c.groundY;
+  }
+  h.Make("Switched off").Add<ContactShadow>().SetEnabled(false);
+
+  const DrawList& list = Build();
+  ASSERT_EQ(list.passes.size(), 1u);
+  const auto& pass = list.passes[0];
+  ASSERT_EQ(pass.shadowEnd - pass.shadowBegin, 3u);
+  EXPECT_EQ(list.counts.shadows, 3);
+  auto find = [&](float x) -> const DrawList::ShadowDisc* {
+    for (const auto& d : list.shadows)
+      if (std::abs(d.center.x - x) < 1e-4f) return &d;
+    return nullptr;
+  };
+  const auto* resting = find(1);
+  const auto* hopping = find(-1);
+  const auto* below = find(2);
+  ASSERT_TRUE(resting && hopping && below);
+  EXPECT_FLOAT_EQ(resting->center.y, 0.1f + ContactShadow::kLift) << "on its ground plane";
+  EXPECT_FLOAT_EQ(resting->center.z, 2);
+  EXPECT_FLOAT_EQ(resting->radius, 0.8f);
+  EXPECT_FLOAT_EQ(resting->alpha, 0.5f);
+  EXPECT_FLOAT_EQ(hopping->center.y, 0.1f + ContactShadow::kLift) << "the disc stays on the ground when the object leaves it";
+  EXPECT_LT(hopping->radius, resting->radius);
+  EXPECT_GT(hopping->radius, 0.4f);
+  EXPECT_LT(hopping->alpha, resting->alpha);
+  EXPECT_GT(hopping->alpha, 0);
+  EXPECT_FLOAT_EQ(below->alpha, 0.5f);
+  EXPECT_EQ(list.counts.drawCalls, 1 + 1) << "sky plus one batch of discs";
+}
+
+TEST(ContactShadowDisc, ShrinksAndFadesWithHeightAndNeedsASize) {
+  ContactShadow s;
+  s.radius = 1;
+  s.strength = 0.8f;
+  s.groundY = 2;
+  s.fadeHeight = 2;
+  struct Case {
+    float y, radius, strength, fadeHeight;
+    bool drawn;
+    float wantRadius, wantAlpha;
+  } cases[] = {
+      {2, 1, 0.8f, 2, true, 1, 0.8f},
+      {1, 1, 0.8f, 2, true, 1, 0.8f},          // under its ground: as on it
+      {3, 1, 0.8f, 2, true, 0.75f, 0.2f},      // half way: three quarters wide, a quarter dark
+      {4, 1, 0.8f, 2, false, 0, 0},
+      {2, 0, 0.8f, 2, false, 0, 0},
+      {2, 1, 0, 2, false, 0, 0},
+      {2, 1, 1.5f, 2, true, 1, 1},             // never darker than black
+      {2, 1, 0.8f, 0, true, 1, 0.8f},          // no fade height: on the ground only
+      {2.01f, 1, 0.8f, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    s.radius = c.radius;
+    s.strength = c.strength;
+    s.fadeHeight = c.fadeHeight;
+    float r = 0, a = 0;
+    ASSERT_EQ(s.Disc(c.y, r, a), c.drawn) << "y " << c.y << " fade " << c.fadeHeight;
+    if (!c.drawn) continue;
+    EXPECT_FLOAT_EQ(r, c.wantRadius) << "y " << c.y;
+    EXPECT_FLOAT_EQ(a, c.wantAlpha) << "y " << c.y;
+  }
+}
+
+TEST_F(FrameBuilderScene, LowQualityDrawsNoContactShadows) {
+  AddCamera("Cam", {0, 6, -10}, {30, 0, 0});
+  h.Make("Piece").Add<ContactShadow>();
+  auto* rs = h.world().System<RenderSystem>();
+  for (GrassQuality q : {GrassQuality::High, GrassQuality::Medium}) {
+    rs->SetQuality(q);
+    EXPECT_EQ(Build().counts.shadows, 1) << static_cast<int>(q);
+  }
+  rs->SetQuality(GrassQuality::Low);
+  EXPECT_FALSE(rs->ContactShadows());
+  const DrawList& list = Build();
+  EXPECT_TRUE(list.shadows.empty());
+  EXPECT_EQ(list.passes[0].shadowBegin, list.passes[0].shadowEnd);
+  EXPECT_EQ(list.counts.drawCalls, 1);
+  rs->SetAutoQuality(true);
+  EXPECT_EQ(Build().counts.shadows, 1) << "the automatic quality starts with them";
 }
 
 }  // namespace
